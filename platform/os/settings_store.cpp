@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 
@@ -29,25 +30,37 @@ QString FirstOf(QStandardPaths::StandardLocation Location, bool Last) {
     return WithDelimiter(Last ? All.last() : All.first());
 }
 
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+void KeepToOwner(QFile& F) {
+    if ((F.permissions() & ~(OwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
+        F.setPermissions(OwnerOnly);
+}
+
 // The file can hold site secrets and the enciphered proxy password: only its owner reads it. Made so before the
 // first write, since a replacing save keeps the mode of the file it replaces; a folder that keeps no modes is
 // written anyway.
 void MakeOwnerOnly(const QString& FileName) {
     QDir().mkpath(QFileInfo(FileName).absolutePath());
-    const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile F(FileName);
     if (!F.exists()) {
         F.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly);
         return;
     }
-    if ((F.permissions() & ~(OwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
-        F.setPermissions(OwnerOnly);
+    KeepToOwner(F);
 }
 
 } // namespace
 
 TSettingsStore::TSettingsStore(const QString& AFileName)
-    : FFileName(AFileName.isEmpty() ? DefaultFileName() : AFileName) {}
+    : FFileName(AFileName.isEmpty() ? DefaultFileName() : AFileName) {
+    // A file an older version or a copy left readable to all is closed at its first open, not at a first write that
+    // may never come; only by its owner, whose file it is.
+    const QFileInfo Info(FFileName);
+    if (!Info.exists() || Info.ownerId() != ::geteuid()) return;
+    QFile F(FFileName);
+    KeepToOwner(F);
+}
 
 QString TSettingsStore::DefaultFileName() {
     return WithDelimiter(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) +

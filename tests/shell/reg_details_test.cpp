@@ -15,6 +15,7 @@
 #include <cryptopp/modes.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +98,25 @@ TEST_F(RegDetails, TheMachineSettingsAreTheOwnersAlone) {
     EXPECT_EQ(QFile::permissions(Store->FileName()), Mine);
     EXPECT_EQ(Store->ReadString(kProgramKey, "Stored Pass Phrase"), "phrase");
     EXPECT_FALSE(Store->ValueExists(kProgramKey, "Temp Login Password"));
+}
+
+// A file left readable to all is the owner's alone once the program opens it, also while it only reads it; a file
+// of another user is left as it is.
+TEST_F(RegDetails, TheMachineSettingsAreTheOwnersAloneFromTheirFirstOpen) {
+    const QFileDevice::Permissions Mine = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                          QFileDevice::WriteUser,
+                                   ReadableToAll = Mine | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(Store->WriteString(kProgramKey, "Stored Pass Phrase", "phrase"));
+    ASSERT_TRUE(QFile::setPermissions(Store->FileName(), ReadableToAll));
+    EXPECT_EQ(TSettingsStore(Store->FileName()).ReadString(kProgramKey, "Stored Pass Phrase"), "phrase");
+    EXPECT_EQ(QFile::permissions(Store->FileName()), Mine);
+    // Another user's file: only root can make one here.
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
+    constexpr uid_t Nobody = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(Store->FileName()).constData(), Nobody, Nobody), 0);
+    ASSERT_TRUE(QFile::setPermissions(Store->FileName(), ReadableToAll));
+    EXPECT_EQ(TSettingsStore(Store->FileName()).ReadString(kProgramKey, "Stored Pass Phrase"), "phrase");
+    EXPECT_EQ(QFile::permissions(Store->FileName()), ReadableToAll);
 }
 
 TEST_F(RegDetails, NewVersionAnswers) {
