@@ -14,6 +14,7 @@
 #include "core/settings/system_settings.h"
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -74,19 +75,17 @@ void TLoadThread::FailDataRun(const QString& Msg) {
 bool TLoadThread::LoadDataSide(bool Target) {
     TBasePhysicalConnect* phys = Target ? TgtPhysicalConnect.get() : PhysicalConnect.get();
     TBaseConnection* conn = Target ? FTgtConnection.get() : FConnection.get();
-    if (!CreateLoader(Target)) return false;
+    const auto failed = [&](const QString& Msg) {
+        FailDataRun(SideFailureText(Target ? csiTarget : csiSource, Msg));
+        return false;
+    };
+    if (!CreateLoader(Target)) return failed(FErrorMsg);
     EventMessage(Target ? QStringLiteral("Loading target schema...") : QStringLiteral("Loading source schema..."),
                  rsProgress, 1, 0, 0);
-    if (!FLoad->LoadDataSchema()) {
-        FailDataRun(LoaderFailure(*FLoad));
-        return false;
-    }
+    if (!FLoad->LoadDataSchema()) return failed(LoaderFailure(*FLoad));
     if (Terminated()) return false;
     std::unique_ptr<TSchema> loaded = FLoad->TakeSchema();
-    if (!loaded) {
-        FailDataRun(FLoad->ErrorMsg());
-        return false;
-    }
+    if (!loaded) return failed(FLoad->ErrorMsg());
     if (Target) {
         EventMessage(QStringLiteral("Mapping Schema..."), rsProgress, 1, 0, 0);
         Schema = std::move(loaded);
@@ -111,12 +110,12 @@ void TLoadThread::DataRunProject() {
     Trace(1653);
     FReturnValue = 0;
     if (!FDataProject || dynamic_cast<const TSnapshotConnection*>(FConnection.get()) || !FConnection) return;
-    if (!ConnectionTest(false)) return;
-    FReturnValue = 0;
-    if (Terminated()) return;
-    if (!ConnectionTest(true)) return;
-    FReturnValue = 0;
-    if (Terminated()) return;
+    // With one login on both sides only the side tells the user which password to fix.
+    for (const bool target : {false, true}) {
+        if (!ConnectionTest(target)) return FailDataRun(SideFailureText(target ? csiTarget : csiSource, FErrorMsg));
+        FReturnValue = 0;
+        if (Terminated()) return;
+    }
     Trace(1656);
     if (!PhysicalConnect) return FailDataRun(QStringLiteral("No Source Physical Connection Object"));
     if (!TgtPhysicalConnect) return FailDataRun(QStringLiteral("No Target Physical Connection Object"));
@@ -145,13 +144,17 @@ void TLoadThread::DataRunProject() {
         FHasDataEvent = true;
     }
     const bool undefined = FDataProject->Undefined;
+    // The side whose load is under way; none once both are loaded.
+    std::optional<TConnectSide> loading = csiSource;
     try {
         if (!LoadDataSide(false) || Terminated()) return;
+        loading = csiTarget;
         if (!LoadDataSide(true) || Terminated()) return;
+        loading.reset();
         FDataProject->Undefined = undefined;
         MapAndCompare();
     } catch (const std::exception& E) {
-        FailDataRun(ExceptionText(E));
+        FailDataRun(loading ? SideFailureText(*loading, ExceptionText(E)) : ExceptionText(E));
         FDataProject->SetSourceDataSchema(nullptr);
         FDataProject->SetTargetDataSchema(nullptr);
         FDataCompare->Tables = nullptr;

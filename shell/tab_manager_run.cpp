@@ -14,6 +14,7 @@
 #include "core/project/dc_table.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/process_events.h"
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "core/project/save_queue.h"
@@ -46,12 +47,6 @@ void PostRunState(const TProjectListItem* Item, int Code = 0) {
 
 void SendRunState(const TProjectListItem* Item) {
     BroadcastToForms(MakeMessageRec(ZM_RunState, 0, Item->ID), false);
-}
-
-const QString& NoMessageText() {
-    static const QString T =
-        QStringLiteral("There was a critical error however for some unknown reason no message is available.");
-    return T;
 }
 
 // Why a side cannot run: a snapshot side names the file that is not there.
@@ -357,12 +352,9 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
     const bool Target = Side == csiTarget;
     if (Status != rsOK) {
         const TAlertList* List = Alerts ? Alerts : (Schema ? Schema->SchemaAlerts() : nullptr);
-        QString Text = List && List->Count() > 0 ? List->AlertItem(List->Count() - 1)->Msg : Msg;
-        if (Text.isEmpty())
-            Text =
-                QStringLiteral("There was a critical error however for some unknown reason no message is available.");
+        const QString Text = List && List->Count() > 0 ? List->AlertItem(List->Count() - 1)->Msg : Msg;
         const QString Why = (Item->AlertMsg.isEmpty() ? QString() : Item->AlertMsg + QStringLiteral(" + ")) +
-                            (Target ? QStringLiteral("In Target: ") : QStringLiteral("In Source: ")) + Text.trimmed();
+                            SideFailureText(Side, Text);
         if (IsLoginFailure(Text)) (Target ? Item->TargetPassword : Item->SourcePassword).clear();
         FailSchemaRun(Item, Why, Kind);
         return;

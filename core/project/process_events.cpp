@@ -21,6 +21,18 @@ QList<TProjectListItem*>& RunList() {
 
 } // namespace
 
+const QString& NoMessageText() {
+    static const QString T =
+        QStringLiteral("There was a critical error however for some unknown reason no message is available.");
+    return T;
+}
+
+QString SideFailureText(TConnectSide Side, const QString& Msg) {
+    const QString Text = Msg.trimmed();
+    return (Side == csiTarget ? QStringLiteral("In Target: ") : QStringLiteral("In Source: ")) +
+           (Text.isEmpty() ? NoMessageText() : Text);
+}
+
 TEventRec MakeEventRec(TEventTypeItem EventType, const QString& EventName) {
     return TEventRec{EventType, EventName};
 }

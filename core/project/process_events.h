@@ -52,6 +52,12 @@ enum TConnectStatus { csOK, csError, csNotSupported, csUnknown };
 enum TRunStatus { rsOK, rsError, rsNotSupported, rsUnknown, rsConnecting, rsProgress, rsConnectDone, rsCancel };
 enum TConnectSide { csiSource, csiTarget };
 
+// What a failure says when its worker gave no message.
+const QString& NoMessageText();
+// Why a run failed on one side, as every road of every project kind says it: "In Source: " or "In Target: " and the
+// trimmed message, or NoMessageText() for an empty one.
+QString SideFailureText(TConnectSide Side, const QString& Msg);
+
 // Callbacks of the calling form, called on the main thread.
 using TConnectEvent = std::function<void(TPersistent* CallForm, TConnectStatus Status, const QString& Msg)>;
 using TDBEvent = std::function<void(TPersistent* CallForm, const QString& DBList, TConnectStatus Status)>;

@@ -532,6 +532,64 @@ TEST_F(ProjectRunMariaDB, WrongTargetPasswordShowsTheFailureInItsTabAndForgetsTh
     EXPECT_FALSE(H.Bar.tabText(1).contains("(failed)")) << H.Bar.tabText(1).toStdString();
 }
 
+// A wrong password on one side, the same login on both: every kind of project names the side that failed, in its
+// card and on its tab.
+struct TWrongSideCase {
+    const char* Name;
+    TProjectType Kind;
+    TConnectSide Wrong;
+};
+
+void PrintTo(const TWrongSideCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
+class ProjectRunWrongPassword : public RunFixture, public testing::WithParamInterface<TWrongSideCase> {};
+
+TEST_P(ProjectRunWrongPassword, TheFailureNamesItsSide) {
+    ZELVO_REQUIRE_MARIADB(server);
+    const TWrongSideCase& C = GetParam();
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    std::unique_ptr<TBaseProject> P;
+    ASSERT_EQ(CreateProjectOfType(C.Kind, P), psNone);
+    P->WriteFilePath(Dir.path());
+    P->WriteProjectName("Road");
+    P->WriteSourceType("TMySQLConnection");
+    auto* Cmp = dynamic_cast<TSchemaCompareProject*>(P.get());
+    if (Cmp) Cmp->WriteTargetType("TMySQLConnection");
+    P->CreateOptions();
+    Src.Fill(*static_cast<TMySQLConnection*>(P->ReadSourceConnection()));
+    if (Cmp) Tgt.Fill(*static_cast<TMySQLConnection*>(Cmp->ReadTargetConnection()));
+    ASSERT_TRUE(P->SaveProject()) << P->ProcessError.toStdString();
+    H.RunBuilder(ttDataCompare);
+    Item->ProjectType = C.Kind;
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    (C.Wrong == csiTarget ? Item->TargetPassword : Item->SourcePassword) = "not-the-password";
+
+    H.Mgr->Command(Item->TabType(), Item);
+    ASSERT_EQ(H.Bar.count(), 2) << Item->AlertMsg.toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && !Item->DataRunning; }, 60000));
+    const QString Side = C.Wrong == csiTarget ? "In Target: " : "In Source: ";
+    EXPECT_TRUE(Item->AlertMsg.startsWith(Side + "Access denied for user")) << Item->AlertMsg.toStdString();
+    EXPECT_EQ(Item->AlertMsg.count("In "), 1) << Item->AlertMsg.toStdString();
+    const auto* Page = H.LastRunForm->findChild<QLabel*>("RunFailure");
+    ASSERT_TRUE(Page);
+    EXPECT_TRUE(Page->text().contains(Item->AlertMsg.toHtmlEscaped())) << Page->text().toStdString();
+}
+
+const TWrongSideCase WrongSideCases[] = {
+    {"SchemaCompareSource", ptSchemaCompare, csiSource},
+    {"SchemaCompareTarget", ptSchemaCompare, csiTarget},
+    {"DataCompareSource", ptDataCompare, csiSource},
+    {"DataCompareTarget", ptDataCompare, csiTarget},
+    {"SchemaView", ptSchemaView, csiSource},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sides, ProjectRunWrongPassword, testing::ValuesIn(WrongSideCases),
+                         [](const testing::TestParamInfo<TWrongSideCase>& I) { return std::string(I.param.Name); });
+
 TEST_F(ProjectRunMariaDB, ClosingTheRunTabWhileLoadingStopsTheWorkers) {
     ZELVO_REQUIRE_MARIADB(server);
     RoadDatabases Db(server);

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -168,16 +169,22 @@ protected:
         return -1;
     }
 
-    // Runs the project of the two databases through the tab manager and waits for the tab's result.
-    TfDataCompare* RunCompare(const TMariaDbTestServer& Server, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
+    // Starts the project of the two databases through the tab manager, the target logging in with TgtPassword.
+    void StartCompare(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QString& SrcPassword,
+                      const QString& TgtPassword) {
         SaveProject(Src, Tgt);
         Item = H.AddItem("Road", ptDataCompare);
         Item->ProjectFilename = Dir.filePath("Road.wkf");
         Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
         Item->IsNew = false;
         Item->WriteSaved(true);
-        Item->SourcePassword = Item->TargetPassword = Server.Password;
+        Item->SourcePassword = SrcPassword;
+        Item->TargetPassword = TgtPassword;
         H.Mgr->Command(ttDataCompare, Item);
+    }
+    // Runs the project of the two databases through the tab manager and waits for the tab's result.
+    TfDataCompare* RunCompare(const TMariaDbTestServer& Server, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
+        StartCompare(Src, Tgt, Server.Password, Server.Password);
         if (!PumpUntil([&] { return Loaded(); }, 90000)) return nullptr;
         return Tab();
     }
@@ -542,6 +549,28 @@ TEST_F(DataCompareMariaDB, RunScriptAndCompareAgainClean) {
 } // namespace
 
 namespace {
+
+// One login on both sides, its password wrong on the target: the tab and the card say it is the target's.
+TEST_F(DataCompareMariaDB, AWrongTargetPasswordNamesTheTargetOnTheTab) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    StartCompare(Src, Tgt, Server.Password, "not-the-password");
+    TfDataCompare* F = Tab();
+    ASSERT_TRUE(F);
+    H.Host.setCurrentWidget(F);
+    ASSERT_TRUE(PumpUntil([&] { return !Item->DataRunning; }, 60000));
+    EXPECT_TRUE(Item->AlertMsg.startsWith("In Target: Access denied for user")) << Item->AlertMsg.toStdString();
+    const auto* Page = F->findChild<QLabel*>("RunFailure");
+    ASSERT_TRUE(Page);
+    EXPECT_TRUE(Page->isVisible());
+    EXPECT_TRUE(Page->text().contains("Road could not run.")) << Page->text().toStdString();
+    EXPECT_TRUE(Page->text().contains(Item->AlertMsg.toHtmlEscaped())) << Page->text().toStdString();
+    EXPECT_EQ(H.Bar.tabToolTip(H.Mgr->IndexOfID(H.Mgr->FindTab(Item, ttDataCompare))), Item->AlertMsg);
+    PumpFor(20);
+    EXPECT_TRUE(F->grab().save("data_compare_failed_target.png"));
+}
 
 TEST_F(DataCompareMariaDB, AFailedSelectionWriteRequestsNoScript) {
     ZELVO_REQUIRE_MARIADB(Server);

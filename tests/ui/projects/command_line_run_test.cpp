@@ -953,6 +953,22 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
     EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
 }
 
+// One login on both sides: only the side named tells the user which password to fix.
+TEST_F(CommandLineRun, AQuietDataCompareWithAWrongTargetPasswordNamesTheTarget) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    TOptions Wrong;
+    Wrong.Data = true;
+    Wrong.TgtPassword = "not-the-password";
+    SaveProject("Data", Src, Tgt, {CSave}, Wrong);
+    SaveList();
+    EXPECT_TRUE(Run({"Data", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Data failed: In Target: Access denied for user")) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("not-the-password")) << Describe(R);
+}
+
 // A data compare that could compare no table has checked nothing: it fails and says why; tables left out while
 // others compared are named as warnings.
 TEST_F(CommandLineRun, AQuietDataCompareThatComparesNoTableEndsWithMinusOne) {
