@@ -265,6 +265,12 @@ void TResultView::scrollTo(const QModelIndex& Index, ScrollHint Hint) {
     }
 }
 
+void TResultView::ShowFromTop(const QModelIndex& Focused) {
+    verticalScrollBar()->setValue(0);
+    const TPos P = PosOf(Focused);
+    if (P.Valid() && YOf(P) + HeightOf(P) > viewport()->height()) scrollTo(Focused, PositionAtCenter);
+}
+
 QModelIndex TResultView::moveCursor(CursorAction Action, Qt::KeyboardModifiers) {
     const QModelIndex Current = currentIndex();
     const int Column = Current.isValid() ? Current.column() : 0;

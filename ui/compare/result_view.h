@@ -31,6 +31,8 @@ public:
 
     QRect visualRect(const QModelIndex& Index) const override;
     void scrollTo(const QModelIndex& Index, ScrollHint Hint = EnsureVisible) override;
+    // The view at its top, Focused centred only when the top does not show it whole.
+    void ShowFromTop(const QModelIndex& Focused);
     QModelIndex indexAt(const QPoint& Point) const override;
     void reset() override;
     // Content height of every row shown; for tests and the benches.

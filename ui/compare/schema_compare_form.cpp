@@ -519,6 +519,8 @@ void TfSchemaCompare::LayoutAtSize() {
     FLayoutAtSize = isVisible();
     SetLayout();
     SetInfoLayoutSizes();
+    // A scroll made while the tab was hidden was made for a viewport of another height.
+    if (FLayoutAtSize) vtResults->ShowFromTop(vtResults->currentIndex());
 }
 
 void TfSchemaCompare::Load() {

@@ -1,5 +1,6 @@
 #include "ui/compare/result_view.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -125,3 +126,20 @@ TEST_F(ResultView, ChildrenTakeTheirOwnHeightUnlessRowsAreUniform) {
 }
 
 } // namespace
+
+// From the top a focused row that shows stays where it is; one below the view is centred.
+TEST_F(ResultView, ShowFromTopCentresOnlyARowTheTopDoesNotShow) {
+    View.expandAll();
+    View.resize(300, 3 * RowHeight + View.header()->height() + 2 * View.frameWidth());
+    QApplication::processEvents();
+    const int Shown = View.viewport()->height();
+    ASSERT_GE(Shown, 3 * RowHeight);
+    View.verticalScrollBar()->setValue(RowHeight);
+    View.ShowFromTop(Child(0, 1));
+    EXPECT_EQ(View.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(View.visualRect(Group(0)).top(), 0);
+    View.ShowFromTop(Child(2, 2));
+    EXPECT_EQ(View.visualRect(Child(2, 2)).top(), (Shown - RowHeight) / 2);
+    View.ShowFromTop(QModelIndex());
+    EXPECT_EQ(View.verticalScrollBar()->value(), 0);
+}

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -480,6 +481,9 @@ class CompareTabFirstShow : public SchemaCompareMariaDB, public testing::WithPar
 TEST_P(CompareTabFirstShow, LaidOutAsAfterARefreshWithTheTipsOverTheResult) {
     ZELVO_REQUIRE_MARIADB(server);
     ASSERT_NO_FATAL_FAILURE(MakeRoad(server, "roundtrip_src.sql", "roundtrip_tgt.sql"));
+    // More rows than the tree shows at once, as a real schema has.
+    for (int I = 0; I < 40; ++I)
+        Src->Exec(QStringLiteral("CREATE TABLE many_%1 (id INT NOT NULL PRIMARY KEY)").arg(I, 2, 10, QLatin1Char('0')));
     const TFirstShowCase& C = GetParam();
     // The main window shows the selected tab's form once the selection has settled.
     auto LastID = std::make_shared<int>(-1);
@@ -554,6 +558,12 @@ TEST_P(CompareTabFirstShow, LaidOutAsAfterARefreshWithTheTipsOverTheResult) {
     ASSERT_TRUE(F->isVisible());
     const TShownLayout First = ShownLayout(F);
     Shoot(F, QStringLiteral("compare_first_show_%1.png").arg(C.Name));
+    // The tree starts at its top, the first group row in view above the focused first table.
+    const QRect FirstRow = F->vtResults->visualRect(F->Model->index(0, 0));
+    EXPECT_EQ(F->vtResults->verticalScrollBar()->value(), 0);
+    EXPECT_GE(FirstRow.top(), 0) << FirstRow.top();
+    EXPECT_TRUE(F->vtResults->viewport()->rect().contains(
+        F->vtResults->visualRect(F->vtResults->currentIndex().siblingAtColumn(0))));
     QHeaderView* Head = F->vtResults->header();
     EXPECT_NEAR(Head->length(), F->vtResults->viewport()->width(), 3);
     // Every kind's name beside its picture; MySQL has no owners, so their columns are narrow.
