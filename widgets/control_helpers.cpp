@@ -1,6 +1,7 @@
 #include "widgets/control_helpers.h"
 
 #include <QAbstractItemView>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -257,3 +258,18 @@ int CellsWidth(const QAbstractItemView* View, int Column, int MaxRows) {
 }
 
 #include "control_helpers.moc"
+
+QString AskSaveFileName(QWidget* Parent, const QString& Proposed, const QString& Filter, const QString& Ext,
+                        const QString& Title) {
+    QFileDialog D(Parent);
+    if (!Title.isEmpty()) D.setWindowTitle(Title);
+    D.setAcceptMode(QFileDialog::AcceptSave);
+    // "Name|*.ext" as the dialog writes it: "Name (*.ext)".
+    const QStringList Parts = Filter.split(u'|');
+    D.setNameFilter(Parts.size() == 2 ? QStringLiteral("%1 (%2)").arg(Parts[0], Parts[1]) : Filter);
+    D.setDefaultSuffix(Ext.mid(Ext.startsWith(u'.') ? 1 : 0));
+    D.selectFile(Proposed);
+    if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty()) return {};
+    const QString Name = D.selectedFiles().first();
+    return Name.endsWith(Ext, Qt::CaseInsensitive) ? Name : Name + Ext;
+}

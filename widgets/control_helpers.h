@@ -47,3 +47,9 @@ int CellsWidth(const QAbstractItemView* View, int Column, int MaxRows = 100);
 
 // The innermost enabled, visible child widget of Parent under the screen point, or null.
 QWidget* ControlAtPoint(const QPoint& ScreenPoint, QWidget* Parent);
+
+// The save dialog of one kind of file: Filter as "Name|*.ext", Ext as ".ext". The chosen name ends in Ext (in any
+// case), also one with dots of its own ("sakila.v2"), which the dialog's own default suffix leaves as it is; empty
+// when cancelled.
+QString AskSaveFileName(QWidget* Parent, const QString& Proposed, const QString& Filter, const QString& Ext,
+                        const QString& Title = QString());

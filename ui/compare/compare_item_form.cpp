@@ -8,6 +8,7 @@
 #include "core/settings/system_layout_cfg.h"
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/schema_compare_form.h"
+#include "widgets/control_helpers.h"
 #include "widgets/drop_down.h"
 #include "widgets/drop_panels_cntr.h"
 #include "widgets/grad_button.h"
@@ -54,7 +55,8 @@ TfCompareItem::TfCompareItem(TfSchemaCompare* Tab) : QWidget(Tab), SchemaCompare
     BuildPrint();
     BuildSettings();
     AskSaveName = [this](const QString& Proposed) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Export"), Proposed, QStringLiteral("XML (*.xml)"));
+        return AskSaveFileName(this, Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"),
+                               QStringLiteral("Export"));
     };
     ShowError = [this](const QString& Text) { QMessageBox::warning(this, QStringLiteral("Import"), Text); };
     AskOpenName = [this] {

@@ -16,6 +16,7 @@
 #include "core/settings/file_schema.h"
 #include "core/settings/system_settings.h"
 #include "ui/compare/schema_compare_form.h"
+#include "widgets/control_helpers.h"
 #include "widgets/drop_down.h"
 #include "widgets/grad_button.h"
 #include "widgets/notes.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,18 +35,6 @@ namespace {
 // One line in its own open and close of the On Completion log, when that log is on.
 void OnCompLogLine(TOnCompletion* List, const QString& Text) {
     if (List && List->ActiveLog && CreateLogFile(List->GetLogFilename(), true, true)) WriteLogLine(Text, true);
-}
-
-QString DefaultChooseSaveFile(QWidget* Parent, const QString& Proposed, const QString& Filter,
-                              const QString& DefaultExt) {
-    QFileDialog D(Parent);
-    D.setAcceptMode(QFileDialog::AcceptSave);
-    // "Name|*.ext" as the dialog writes it: "Name (*.ext)".
-    const QStringList Parts = Filter.split(u'|');
-    D.setNameFilter(Parts.size() == 2 ? QStringLiteral("%1 (%2)").arg(Parts[0], Parts[1]) : Filter);
-    D.setDefaultSuffix(DefaultExt.mid(DefaultExt.startsWith(u'.') ? 1 : 0));
-    D.selectFile(Proposed);
-    return D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty() ? D.selectedFiles().first() : QString();
 }
 } // namespace
 
@@ -66,9 +54,8 @@ bool TfSchemaCompare::SaveSnapshot(bool IsSource, const QString& FileName, bool 
     QString Name = FileName;
     if (Name.isEmpty()) {
         const QString Proposed = ProposedSnapshotName(FSettings, Schema->ServerName, Schema->DatabaseName);
-        Name = ChooseSaveFile
-                   ? ChooseSaveFile(Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"))
-                   : DefaultChooseSaveFile(this, Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"));
+        Name = ChooseSaveFile ? ChooseSaveFile(Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"))
+                              : AskSaveFileName(this, Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"));
         if (Name.isEmpty()) return false;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -261,9 +248,9 @@ void TfSchemaCompare::GenerateNoScriptLog() {
 
 void TfSchemaCompare::bLogClick() {
     if (!Project || !Project->CompareResults() || !Project->CompareResults()->LogFile) return;
-    const QString Name =
-        ChooseSaveFile ? ChooseSaveFile(QString(), QStringLiteral("Txt|*.txt"), QStringLiteral(".txt"))
-                       : DefaultChooseSaveFile(this, QString(), QStringLiteral("Txt|*.txt"), QStringLiteral(".txt"));
+    const QString Name = ChooseSaveFile
+                             ? ChooseSaveFile(QString(), QStringLiteral("Txt|*.txt"), QStringLiteral(".txt"))
+                             : AskSaveFileName(this, QString(), QStringLiteral("Txt|*.txt"), QStringLiteral(".txt"));
     if (Name.isEmpty()) return;
     QFile F(Name);
     if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {

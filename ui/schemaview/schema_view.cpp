@@ -25,6 +25,7 @@
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/schema_tree.h"
 #include "ui/schemaview/sinfo_item.h"
+#include "widgets/control_helpers.h"
 #include "widgets/dimmer.h"
 #include "widgets/drop_down.h"
 #include "widgets/editor/zelvo_edit.h"
@@ -36,7 +37,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -1019,17 +1019,9 @@ void TfSchemaView::SnapshotClick() {
         const TSchema* S = Project->SourceSchema();
         LastSaveName = ProposedSnapshotName(FSettings, S->ServerName, S->DatabaseName);
     }
-    QString Name;
-    if (AskSaveName) {
-        Name = AskSaveName(LastSaveName);
-    } else {
-        QFileDialog D(this);
-        D.setAcceptMode(QFileDialog::AcceptSave);
-        D.setNameFilter(QStringLiteral("XML (*.xml)"));
-        D.setDefaultSuffix(QStringLiteral("xml"));
-        D.selectFile(LastSaveName);
-        if (D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty()) Name = D.selectedFiles().first();
-    }
+    const QString Name = AskSaveName
+                             ? AskSaveName(LastSaveName)
+                             : AskSaveFileName(this, LastSaveName, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"));
     if (Name.isEmpty()) return;
     LastSaveName = Name;
     // The next snapshot dialog opens in its folder.

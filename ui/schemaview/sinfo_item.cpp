@@ -5,6 +5,7 @@
 #include "core/project/project_types.h"
 #include "core/settings/filter_list.h"
 #include "ui/schemaview/schema_view.h"
+#include "widgets/control_helpers.h"
 #include "widgets/drop_panels_cntr.h"
 #include "widgets/notes.h"
 
@@ -62,7 +63,7 @@ public:
 };
 
 QString DefaultSaveFile(QWidget* Parent, const QString& Proposed) {
-    return QFileDialog::getSaveFileName(Parent, QString(), Proposed, QStringLiteral("XML (*.xml)"));
+    return AskSaveFileName(Parent, Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,8 +219,8 @@ TEST_F(CompareOnCompletion, MenuSnapshotProposesTheNameAndCancelChangesNothing) 
     EXPECT_EQ(Asked[6], Dir.filePath("Snap_srv_shop.xml"));
 }
 
-// The dialog itself, accepted with the name it proposes: a server's address has dots, and the file still gets the
-// filter's suffix.
+// The dialog itself, accepted with the name it proposes (a server's address has dots) or one the user typed: every
+// file gets the filter's suffix unless its name ends in it already.
 TEST_F(CompareOnCompletion, SnapshotSavedUnderTheProposedNameIsAnXmlFile) {
     QTemporaryDir Projects;
     H.Settings.WriteProjectFolder(Projects.path());
@@ -227,19 +228,37 @@ TEST_F(CompareOnCompletion, SnapshotSavedUnderTheProposedNameIsAnXmlFile) {
     F->show();
     F->Load();
     H.Project->SourceSchema()->ServerName = "127.0.0.1";
-    bool Seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!D) return;
-        Seen = true;
-        QTest::qWait(50);
-        D->grab().save(QDir::currentPath() + "/snapshot_save_dialog.png");
-        // Its Save button, as a user presses it.
-        QMetaObject::invokeMethod(D, "accept");
-    });
-    EXPECT_TRUE(F->SaveSnapshot(true, {}, false));
-    ASSERT_TRUE(Seen);
-    EXPECT_EQ(QDir(Projects.path()).entryList(QDir::Files), QStringList{"Snap_127.0.0.1_shop.xml"});
+    struct TCase {
+        QString Typed, Saved, Picture;
+    };
+    const TCase Cases[] = {{"", "Snap_127.0.0.1_shop.xml", "snapshot_save_dialog.png"},
+                           {"sakila.v2", "sakila.v2.xml", "snapshot_save_dialog_typed.png"},
+                           {"Kept.XML", "Kept.XML", ""}};
+    for (const TCase& C : Cases) {
+        bool Seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!D) return;
+            Seen = true;
+            auto* Edit = D->findChild<QLineEdit*>("fileNameEdit");
+            if (Edit && !C.Typed.isEmpty()) {
+                // Typed in the focused name box, which takes the name over from the file shown selected.
+                QApplication::setActiveWindow(D);
+                Edit->setFocus();
+                Edit->selectAll();
+                QTest::keyClicks(Edit, C.Typed);
+            }
+            QTest::qWait(50);
+            if (!C.Picture.isEmpty()) D->grab().save(QDir::currentPath() + "/" + C.Picture);
+            // Its Save button, as a user presses it.
+            QMetaObject::invokeMethod(D, "accept");
+        });
+        EXPECT_TRUE(F->SaveSnapshot(true, {}, false)) << C.Saved.toStdString();
+        ASSERT_TRUE(Seen) << C.Saved.toStdString();
+        EXPECT_TRUE(QFile::exists(Projects.filePath(C.Saved)))
+            << QDir(Projects.path()).entryList(QDir::Files).join(",").toStdString();
+    }
+    EXPECT_EQ(QDir(Projects.path()).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(CompareOnCompletion, OnCompletionSnapshotsUnderTheItemsName) {
