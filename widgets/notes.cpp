@@ -9,11 +9,29 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<QWidget> GMainForm;
-QPointer<QWidget> GMainTopRow;
 std::function<void(const QUrl&)> GLinkOpener;
+
+QList<QPointer<QWidget>>& Bars() {
+    static QList<QPointer<QWidget>> List;
+    return List;
+}
+
+// Rect, in Owner's co-ordinates, moved down past each showing bar inside Owner that it would cover.
+QRect BelowBars(const QWidget* Owner, QRect Rect) {
+    QList<QRect> Areas;
+    for (const QPointer<QWidget>& Bar : Bars())
+        if (Bar && Bar->isVisible() && Owner->isAncestorOf(Bar))
+            Areas.append(QRect(Bar->mapTo(Owner, QPoint(0, 0)), Bar->size()));
+    std::sort(Areas.begin(), Areas.end(), [](const QRect& A, const QRect& B) { return A.top() < B.top(); });
+    for (const QRect& Area : Areas)
+        if (Area.intersects(Rect)) Rect.moveTop(Area.bottom() + 11);
+    return Rect;
+}
 
 QList<QPointer<TClearPanel>>& Showing() {
     static QList<QPointer<TClearPanel>> List;
@@ -28,7 +46,12 @@ constexpr int CFaceAlpha = 245;
 
 void SetNoteMainForm(QWidget* Form, QWidget* TopRow) {
     GMainForm = Form;
-    GMainTopRow = TopRow;
+    KeepNotesBelow(TopRow);
+}
+
+void KeepNotesBelow(QWidget* Bar) {
+    Bars().removeAll(QPointer<QWidget>());
+    if (Bar && !Bars().contains(Bar)) Bars().append(Bar);
 }
 
 QWidget* NoteMainForm() {
@@ -250,10 +273,8 @@ void ShowNoteMsg(QWidget* Control, const QString& Msg, const QPixmap& Image, int
     if (Msg.isEmpty()) return;
     QWidget* Owner = Control ? Control : NoteMainForm();
     if (!Owner) return;
-    int Top = 10;
-    // The main window's top-right buttons stay free to click while its notes show.
-    if (Owner == GMainForm && GMainTopRow) Top += GMainTopRow->mapTo(Owner, QPoint(0, GMainTopRow->height())).y();
-    AddNotePanel(Owner, Msg, QRect(Owner->width() - 360, Top, 350, 50), Image, PauseMs, Flag, Kind);
+    // The top-right buttons, the find box and the counters stay free to click while its notes show.
+    AddNotePanel(Owner, Msg, BelowBars(Owner, QRect(Owner->width() - 360, 10, 350, 50)), Image, PauseMs, Flag, Kind);
 }
 
 void ShowNoteAtControl(QWidget* Edit, const QString& Msg, bool Flag, const QPixmap& Image, TNoteKind Kind) {

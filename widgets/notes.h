@@ -66,14 +66,17 @@ private:
 // The window notes without a control sit on, and its top row (tabs and buttons), which its notes stay below. Main
 // thread only.
 void SetNoteMainForm(QWidget* Form, QWidget* TopRow = nullptr);
+// A bar of controls (a tab's toolbar) that the notes of any form holding it stay below while it shows. Main thread
+// only.
+void KeepNotesBelow(QWidget* Bar);
 QWidget* NoteMainForm();
 // How a note's link is opened; tests replace it. Only http and https links reach it.
 void SetNoteLinkOpener(std::function<void(const QUrl&)> Opener);
 // The notes on screen now, in the order shown.
 QList<TClearPanel*> ShowingNotes();
 
-// A note 350 x 50 in the top-right corner of Control (or the main window, below its top row), below the notes still
-// showing.
+// A note 350 x 50 in the top-right corner of Control (or the main window), below the bars it holds and the notes
+// still showing.
 void ShowNoteMsg(QWidget* Control, const QString& Msg, const QPixmap& Image = QPixmap(), int PauseMs = 10000,
                  bool Flag = true, TNoteKind Kind = nkResult);
 // A note below the control, kept inside the main window, for 8000 ms.

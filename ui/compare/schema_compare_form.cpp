@@ -32,6 +32,7 @@
 #include "widgets/img_mgr.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/new_splitter.h"
+#include "widgets/notes.h"
 
 #include "ui/compare/result_view.h"
 #include <QAction>
@@ -276,6 +277,7 @@ void TfSchemaCompare::BuildToolbar() {
     PM->setFixedHeight(62);
     // The toolbar does not hold the tab wide: on a narrow tab its buttons shrink (SetToolStates) or are cut off.
     PM->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    KeepNotesBelow(PM);
     auto* L = new QHBoxLayout(PM);
     L->setContentsMargins(4, 3, 15, 3);
     L->setSpacing(3);

@@ -229,6 +229,7 @@ void TfDataCompare::BuildControls() {
     }
     // The strip lays out its labels whenever its own width changes, which a hidden tab learns only when shown.
     gpInfo->installEventFilter(this);
+    KeepNotesBelow(gpInfo);
     RL->addWidget(gpInfo);
 
     MainSplit = new TSplitterBox(Qt::Vertical, pResults);

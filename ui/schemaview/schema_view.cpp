@@ -124,6 +124,7 @@ void TfSchemaView::BuildControls() {
     PM = new QWidget(this);
     PM->setObjectName(QStringLiteral("PM"));
     PM->setFixedHeight(65);
+    KeepNotesBelow(PM);
     auto* HL = new QHBoxLayout(PM);
     HL->setContentsMargins(6, 4, 6, 4);
     bSnapshot = NewButton(PM, QStringLiteral("bSnapshot"), QStringLiteral("Snapshot"));

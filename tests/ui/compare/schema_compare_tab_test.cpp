@@ -15,7 +15,9 @@
 #include "widgets/drop_down.h"
 #include "widgets/editor/zelvo_cmp_panel.h"
 #include "widgets/grad_button.h"
+#include "widgets/grad_panel.h"
 #include "widgets/msg_dialog.h"
+#include "widgets/notes.h"
 
 #include "ui/compare/result_view.h"
 #include <QAction>
@@ -524,4 +526,39 @@ TEST_F(SchemaCompareTab, NarrowTabShrinksTheToolbarButtons) {
         Sum += F->vtResults->header()->sectionSize(C);
     EXPECT_LE(qAbs(Sum - F->TreeClientWidth()), 3);
     F->grab().save(QDir::currentPath() + "/schema_compare_narrow.png");
+}
+
+// The main window's notes and the tab's own sit below its toolbar: the find box and the counters stay free to click.
+TEST_F(SchemaCompareTab, NotesLeaveTheToolbarFree) {
+    FillDifferent();
+    QWidget Window;
+    Window.resize(1600, 1000);
+    auto* TopRow = new QWidget(&Window);
+    TopRow->setGeometry(0, 0, 1600, 30);
+    TfSchemaCompare* F = NewForm(&Window);
+    F->setGeometry(0, 30, 1600, 970);
+    SetNoteMainForm(&Window, TopRow);
+    Window.show();
+    F->Pending(false);
+    F->Load();
+    ShowNoteMsg(nullptr, "A note of the main window", QPixmap(), 10000, true, nkInfo);
+    ShowNoteMsg(F, "A note of the tab", QPixmap(), 10000, true, nkResult);
+    QTest::qWait(200);
+    const QList<TClearPanel*> Notes = ShowingNotes();
+    ASSERT_EQ(Notes.size(), 2);
+    for (const TClearPanel* Note : Notes) {
+        const QRect At(Note->mapTo(&Window, QPoint(0, 0)), Note->size());
+        const std::string Msg = Note->FMsg.toStdString();
+        EXPECT_TRUE(Window.rect().contains(At)) << Msg;
+        for (const QWidget* W : static_cast<QWidget*>(F->PM)->findChildren<QWidget*>()) {
+            if (!W->isVisible()) continue;
+            EXPECT_FALSE(At.intersects(QRect(W->mapTo(&Window, QPoint(0, 0)), W->size())))
+                << Msg << " over " << W->objectName().toStdString();
+        }
+        EXPECT_FALSE(At.intersects(QRect(TopRow->pos(), TopRow->size()))) << Msg;
+    }
+    Window.grab().save(QDir::currentPath() + "/compare_tab_notes.png");
+    for (TClearPanel* Note : Notes)
+        Note->EndDisplay();
+    SetNoteMainForm(nullptr);
 }
