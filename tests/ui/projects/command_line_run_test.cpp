@@ -156,6 +156,12 @@ protected:
         X.WriteFilename(Projects + "SZSS_ProjectList.xml");
         ASSERT_TRUE(X.Save(&List, &Groups, &Servers));
     }
+    // The list file holds List alone: a save over it would keep a project of the last list that a run wrote to
+    // since, as another writer's, and a run by its name would run both.
+    void SaveListAnew() {
+        QFile::remove(Projects + "SZSS_ProjectList.xml");
+        SaveList();
+    }
     // Runs the program to its end or the limit; the outcome stays in R for the messages.
     const TProgramRun& Run(const QStringList& Args, int LimitMs = 120000,
                            const QList<std::pair<QString, QString>>& Extra = {},
@@ -215,7 +221,7 @@ protected:
             Relayed.Port = P->Port();
             List.Clear();
             SaveProject("Shop", Src, Tgt, {CSave}, Relayed);
-            SaveList();
+            SaveListAnew();
             if (P == &Measure && (!Run({"Shop", "/Q"}).EndedWith(1) || Measure.ServerBytes() == 0)) {
                 ADD_FAILURE() << "the measuring run: " << Describe(R);
                 return nullptr;
@@ -541,6 +547,7 @@ TEST_F(CommandLineRun, AConnectionKilledMidLoadEndsWithMinusOne) {
     EXPECT_TRUE(Run({"Shop", "/Q"}).EndedWith(255)) << Describe(R);
     EXPECT_TRUE(Cut->Severed());
     EXPECT_TRUE(R.Err.contains("Project Shop failed: ")) << Describe(R);
+    EXPECT_EQ(R.Err.count("Project Shop failed"), 1) << Describe(R);
 }
 
 TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
@@ -637,7 +644,7 @@ TEST_F(CommandLineRun, ARunThatFailsOnOneSideWhileTheOtherHangsEndsWithMinusOne)
         Relayed.TgtPort = T.Port();
         List.Clear();
         SaveProject("Shop", Src, Tgt, {CSave}, Relayed);
-        SaveList();
+        SaveListAnew();
     };
     SaveShop(MeasureSrc, MeasureTgt);
     ASSERT_TRUE(Run({"Shop", "/Q"}).EndedWith(1)) << Describe(R);
@@ -661,6 +668,7 @@ TEST_F(CommandLineRun, ARunThatFailsOnOneSideWhileTheOtherHangsEndsWithMinusOne)
     Cut.join();
     EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
     EXPECT_TRUE(R.Err.contains("Project Shop failed: In Target: ")) << Describe(R);
+    EXPECT_EQ(R.Err.count("Project Shop failed"), 1) << Describe(R);
     // The close's grace is 5 s; the orderly close alone waited more than a minute for the worker.
     EXPECT_LT(R.ElapsedMs, 30000) << Describe(R);
 }
