@@ -56,12 +56,10 @@ const QString KUnpackAgain =
 // The folder where the name the client needs is linked to the asynchronous I/O library: that of the libaio.so.1t64
 // this process would load, else the system's library folder of this machine's kind, where its C library lies.
 QString SystemLibraryFolder() {
-    for (const QString& Name : {QStringLiteral("libaio.so.1t64"), QStringLiteral("libc.so.6")})
-        if (const QString File = OracleRegisteredLibrary({Name}); !File.isEmpty()) {
-            const QFileInfo Folder(QFileInfo(File).absolutePath());
-            return Folder.canonicalFilePath().isEmpty() ? Folder.absoluteFilePath() : Folder.canonicalFilePath();
-        }
-    return QStringLiteral("/usr/lib");
+    const QString File = OracleRegisteredLibrary({QStringLiteral("libaio.so.1t64"), QStringLiteral("libc.so.6")});
+    if (File.isEmpty()) return QStringLiteral("/usr/lib");
+    const QFileInfo Folder(QFileInfo(File).absolutePath());
+    return Folder.canonicalFilePath().isEmpty() ? Folder.absoluteFilePath() : Folder.canonicalFilePath();
 }
 
 QString AioLink() {
