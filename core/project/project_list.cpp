@@ -822,13 +822,14 @@ bool TXMLProjectList::TakeFileChanges(TProjectList* Mine) {
 
 bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups,
                            const TServerList* ServerList) {
+    FTookFileChanges = false;
     if (Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
     // What is written: the owner's list after it took the file's changes, temporary entries left out. A save without
     // the owner's list writes the backup with the file's changes in a copy, and the backup and the noted state stay,
     // so the owner's next save still takes those changes into its list.
     auto Written = std::make_unique<TProjectList>();
     if (ProjectList) {
-        TakeFileChanges(ProjectList);
+        FTookFileChanges = TakeFileChanges(ProjectList);
         ProjectList->BeforeListSave();
         CopyItems(*ProjectList, *Written, true);
         ProjectList->AfterListSave();

@@ -306,6 +306,8 @@ public:
     // Takes into Mine what another writer changed in the file since this one last read or wrote it; false when the
     // file is as this one left it (or cannot be read).
     bool TakeFileChanges(TProjectList* Mine);
+    // Whether the last Save took another writer's changes into the owner's list, which its window then shows.
+    bool TookFileChanges() const { return FTookFileChanges; }
     TProjectList* Backup() const { return FBackup.get(); }
 
     // Whether the owner still holds an entry open (a tab, a run): one another writer removed then stays.
@@ -322,6 +324,7 @@ private:
     // A digest of the bytes this list last read or wrote, and of those its document was loaded from.
     QByteArray FDiskState, FLoadedState;
     QString FLoadedFrom;
+    bool FTookFileChanges = false;
 };
 
 struct TProjectElements {

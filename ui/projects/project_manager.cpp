@@ -598,7 +598,6 @@ bool TfProjectManager::ShowBulkTools() {
 void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
     AddTrace(2211);
     QString Error;
-    const QList<int> Listed = ListedIDs();
     try {
         // The list first: an entry its merge moves to another ID takes its history along.
         if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers))
@@ -610,15 +609,8 @@ void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
     }
     if (!Error.isEmpty() && !ProgramClosing())
         Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Error));
-    // Entries another writer added or removed show at once, whatever the caller asked.
-    if (!Destroying() && (!NoRefresh || ListedIDs() != Listed)) RefreshProjectList();
-}
-
-QList<int> TfProjectManager::ListedIDs() const {
-    QList<int> IDs;
-    for (int I = 0; I < FList.Count(); ++I)
-        IDs.append(FList.GetItem(I)->ID);
-    return IDs;
+    // What another writer changed shows at once, whatever the caller asked.
+    if (!Destroying() && (!NoRefresh || FXML.TookFileChanges())) RefreshProjectList();
 }
 
 // ---- the tree

@@ -186,8 +186,6 @@ private:
     // Watches the list file while the window is open (a quiet run shows no cards), so another writer's changes show.
     void WatchListFile();
     void TakeListFileChanges();
-    // The entries' IDs in list order: a save that changed them shows the tree again.
-    QList<int> ListedIDs() const;
 
     QPointer<TTabManager> FTabMgr;
     TSystemSettings* FSettings;

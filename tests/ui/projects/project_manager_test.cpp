@@ -1053,6 +1053,29 @@ TEST_F(ProjectManager, AnotherWritersSaveShowsOnTheCardsWhileTheWindowIsOpen) {
     PM->grab().save("project_manager_other_writer.png");
 }
 
+// A save of one project that takes another writer's rename shows it in the tree at once, though it asked for no
+// refresh: the file's change is taken then, so the watch over the file finds nothing left to show.
+TEST_F(ProjectManager, ASaveThatTakesAnotherWritersChangesShowsThemAtOnce) {
+    PM->LoadList(ListFile());
+    Add("Shop", ptSchemaCompare, 0);
+    Add("Orders", ptSchemaCompare, 0);
+    PM->SaveProjectStuff(false, false);
+    QTest::keyClicks(PM->bFind, "Shop");
+    ASSERT_EQ(PM->ShownProjects(), 1);
+
+    TXMLProjectList Other;
+    Other.WriteFilename(ListFile());
+    TProjectList Theirs;
+    ASSERT_TRUE(Other.LoadList(&Theirs));
+    Theirs.FindByName("Orders")->ProjectName = "Shop nightly";
+    ASSERT_TRUE(Other.Save(&Theirs, nullptr, nullptr));
+    PM->SaveProjectStuff(false, true);
+    EXPECT_TRUE(PM->ProjectList()->FindByName("Shop nightly"));
+    EXPECT_EQ(PM->ShownProjects(), 2);
+    PumpFor(300);
+    EXPECT_EQ(PM->ShownProjects(), 2);
+}
+
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
     PM->LoadList(ListFile());
     TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
