@@ -494,7 +494,8 @@ void TfProjectManager::LoadList(const QString& FileName) {
         G->Description = QStringLiteral("Default project group");
         G->Active = true;
     }
-    FWithGroups = !QFileInfo::exists(FileName) || FList.ProjectSettings()->ReadGroupsOn();
+    // The saved switch alone decides, a first start (no file) included: one set of settings shows one list.
+    FWithGroups = FList.ProjectSettings()->ReadGroupsOn();
     RefreshProjectList();
     WatchListFile();
 }

@@ -207,5 +207,5 @@ private:
     QPointer<TfDataSkip> FDataSkip;
     std::unique_ptr<QStringList> FSkipList;
     QString FListFileName, FFilterValue;
-    bool FWithGroups = true;
+    bool FWithGroups = false;
 };

@@ -340,6 +340,7 @@ TEST_F(ProjectManager, TheFindBoxHidesRowsAndTheCaptionCountsProjectsOnly) {
 
 TEST_F(ProjectManager, NewEditDuplicateAndDeleteGoThroughTheTabManager) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     AddGroup(3, "Reports");
     TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 3);
     PM->RefreshProjectList();
@@ -521,6 +522,7 @@ QAction* Named(QMenu* Menu, const QString& Name) {
 
 TEST_F(ProjectManager, ThePopupFollowsTheStateAndItsSwitchesFilterAndSave) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     AddGroup(5, "Moved");
     TProjectListItem* View = Add("View", ptSchemaView, 0);
     TProjectListItem* Compare = Add("Compare", ptSchemaCompare, 0);
@@ -690,6 +692,7 @@ TEST_F(ProjectManager, AClickActsOnTheCardControlUnderIt) {
 // A group card's own buttons: expand, check, run, rename, favourite and delete act on that group only.
 TEST_F(ProjectManager, TheGroupCardsButtonsActOnTheirGroup) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     AddGroup(1, "Nightly");
     AddGroup(2, "Reports");
     TProjectListItem* A = Add("A", ptSchemaCompare, 1);
@@ -748,6 +751,7 @@ TEST_F(ProjectManager, TheGroupCardsButtonsActOnTheirGroup) {
 // entry names what it deletes.
 TEST_F(ProjectManager, KeysAndThePopupOnGroupRows) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     AddGroup(1, "Nightly");
     AddGroup(2, "Empty");
     TProjectListItem* A = Add("A", ptSchemaCompare, 1);
@@ -783,6 +787,7 @@ TEST_F(ProjectManager, KeysAndThePopupOnGroupRows) {
 // The filter and sort buttons drop the card's panels; their buttons follow and change the list settings.
 TEST_F(ProjectManager, TheFilterAndSortPanelsDropAndChangeTheList) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     Add("Beta", ptSchemaCompare, 0);
     Add("Alpha data", ptDataCompare, 0);
     Add("Gamma view", ptSchemaView, 0);
@@ -1074,6 +1079,37 @@ TEST_F(ProjectManager, ASaveThatTakesAnotherWritersChangesShowsThemAtOnce) {
     EXPECT_EQ(PM->ShownProjects(), 2);
     PumpFor(300);
     EXPECT_EQ(PM->ShownProjects(), 2);
+}
+
+// The groups switch alone decides the look, at a first start (no list yet) as at every later one, in this window and
+// in one started after it over the same files.
+TEST_F(ProjectManager, OneSetOfSettingsShowsOneListAtEveryStart) {
+    const auto Grouped = [](TfProjectManager* M) {
+        return M->vEd->model()->rowCount() > 0 && M->vEd->model()->index(0, 0).data(RoleProjectID).toInt() < 0;
+    };
+    PM->LoadList(ListFile());
+    EXPECT_FALSE(PM->ProjectList()->ProjectSettings()->ReadGroupsOn());
+    Add("Shop", ptSchemaCompare, 0);
+    Add("Orders", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    EXPECT_FALSE(Grouped(PM));
+    EXPECT_EQ(PM->vEd->model()->rowCount(), 2);
+    EXPECT_EQ(PM->fProjectItem->bHideGroups->text(), "Project Groups OFF");
+    PM->SaveProjectStuff(false, true);
+    for (const bool On : {false, true}) {
+        SCOPED_TRACE(On ? "switched on" : "as first saved");
+        {
+            TfProjectManager Later(nullptr, &Settings, nullptr);
+            Later.LoadList(ListFile());
+            EXPECT_EQ(Grouped(&Later), On);
+            EXPECT_EQ(Later.fProjectItem->bHideGroups->text(), On ? "Project Groups ON" : "Project Groups OFF");
+        }
+        PM->ResetProjectList();
+        PM->LoadList(ListFile());
+        EXPECT_EQ(Grouped(PM), On);
+        PM->SetGrouping(true);
+        PM->SaveProjectStuff(false, true);
+    }
 }
 
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
