@@ -544,14 +544,18 @@ void TfMaster::SZStartUp() {
                 "A new global option is available to auto switch to the new running project tab.\r\nThis feature "
                 "can be configured in Global Options/Preferences.\r\n\r\nSwitch this feature on ?")));
             FSettings->WriteStartupMsgState(1);
+            // Kept as given: a window started meanwhile does not ask again.
+            FSettings->SaveValues({QStringLiteral("AutoJumpToRun"), QStringLiteral("StartupMsgState")});
         }
         if (FSettings->ReadStartupMsgState() == 1) {
             FSettings->WriteAllowTabMove(FPrompt->Confirm(QStringLiteral(
                 "An option is available to allow dragging tabs to a new position.\r\nThis feature can be "
                 "configured in Global Options/Preferences.\r\n\r\nSwitch this feature on ?")));
             FSettings->WriteStartupMsgState(2);
+            FSettings->SaveValues({QStringLiteral("AllowTabMove"), QStringLiteral("StartupMsgState")});
         }
         FSettings->WriteShowStartupNotice(false);
+        FSettings->SaveValues({QStringLiteral("ShowStartupNotice")});
     }
     tbMaster->setMovable(FSettings->ReadAllowTabMove());
 }

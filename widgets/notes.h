@@ -41,6 +41,14 @@ public:
     bool FPainted = false;
     // The face's alpha this paint uses (fading in, then 245).
     int FaceAlpha() const { return FFaceAlpha; }
+    // Takes the first place at Want's height or below that covers no control and no other note; where there is
+    // none, Want, from which it steps aside while the pointer is over a control it covers.
+    void Place(const QRect& Want);
+    // The place it takes when the pointer is not over a control it covers.
+    QRect Home() const { return FHome; }
+    // Steps aside, or back, for the pointer where it is now, and takes free space when controls came under it since;
+    // a timer calls it while the note shows.
+    void FollowPointer();
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -59,6 +67,9 @@ private:
     TNoteKind FKind = nkResult;
     QTimer* ShowTimer = nullptr;
     QTimer* FFadeTimer = nullptr;
+    QTimer* FPointerTimer = nullptr;
+    QRect FWant, FHome;
+    bool FAside = false;
     int FFadeStep = 0;
     int FFaceAlpha = 245;
 };
@@ -75,11 +86,11 @@ void SetNoteLinkOpener(std::function<void(const QUrl&)> Opener);
 // The notes on screen now, in the order shown.
 QList<TClearPanel*> ShowingNotes();
 
-// A note 350 x 50 in the top-right corner of Control (or the main window), below the bars it holds and the notes
-// still showing.
+// A note 350 x 50 in the top-right corner of Control (or the main window), or the first place below it that covers
+// no control, no bar it holds and no note still showing.
 void ShowNoteMsg(QWidget* Control, const QString& Msg, const QPixmap& Image = QPixmap(), int PauseMs = 10000,
                  bool Flag = true, TNoteKind Kind = nkResult);
-// A note below the control, kept inside the main window, for 8000 ms.
+// A note below the control (or the first free place below that), kept inside the main window, for 8000 ms.
 void ShowNoteAtControl(QWidget* Edit, const QString& Msg, bool Flag = true, const QPixmap& Image = QPixmap(),
                        TNoteKind Kind = nkResult);
 // Nothing for an empty text or in quiet mode.

@@ -812,8 +812,21 @@ bool TXMLProjectList::ReadChangedFile(TProjectList& Disk, QByteArray& State) con
 bool TXMLProjectList::TakeFileChanges(TProjectList* Mine) {
     TProjectList Disk;
     QByteArray State;
-    if (!Mine || !ReadChangedFile(Disk, State)) return false;
-    FollowMerge(*Mine, MergeProjectLists(*FBackup, *Mine, Disk, HeldHere), OnRenumbered);
+    if (!Mine) return false;
+    // What this owner removed since it last read or wrote the file.
+    for (int I = 0; I < FBackup->Count(); ++I)
+        if (const int ID = FBackup->GetItem(I)->ID; !Listed(*Mine, ID)) FRemovedHere.insert(ID);
+    if (!ReadChangedFile(Disk, State)) return false;
+    const TProjectListMerge Merge = MergeProjectLists(*FBackup, *Mine, Disk, HeldHere);
+    // An entry removed here that the other writer changed since comes back, in this save or in a later one.
+    QList<int> Kept;
+    for (const int ID : std::as_const(FRemovedHere))
+        if (Listed(*Merge.List, ID) && !Listed(*Mine, ID)) Kept.append(ID);
+    FollowMerge(*Mine, Merge, OnRenumbered);
+    for (const int ID : Kept) {
+        FRemovedHere.remove(ID);
+        if (const TProjectListItem* Item = Listed(*Mine, ID); Item && OnKept) OnKept(*Item);
+    }
     // The file as read is now what both lists started from; the backup's settings stay this list's own.
     CopyItems(Disk, *FBackup, false);
     FDiskState = State;

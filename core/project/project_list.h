@@ -314,6 +314,8 @@ public:
     std::function<bool(const TProjectListItem&)> HeldHere;
     // Told when an entry of the owner's moved to another ID, for what else refers to it by ID.
     std::function<void(int OldID, int NewID)> OnRenumbered;
+    // Told of an entry the owner removed that another writer changed since, which the merge brought back.
+    std::function<void(const TProjectListItem& Item)> OnKept;
 
 private:
     bool EnsureLoaded();
@@ -325,6 +327,8 @@ private:
     QByteArray FDiskState, FLoadedState;
     QString FLoadedFrom;
     bool FTookFileChanges = false;
+    // IDs of the entries the owner removed: one another writer changed comes back, told through OnKept.
+    QSet<int> FRemovedHere;
 };
 
 struct TProjectElements {

@@ -256,6 +256,19 @@ bool TSystemSettings::Save() {
     }
 }
 
+bool TSystemSettings::SaveValues(const QStringList& Names) {
+    if (!QFileInfo::exists(IncludeTrailingPathDelimiter(FProjectFolder) + SystemSettingsFilename())) return Save();
+    TSystemSettings OnDisk;
+    OnDisk.FProjectFolder = FProjectFolder;
+    if (!OnDisk.Load()) return false;
+    for (const QString& Name : Names) {
+        const TPropInfo* Prop = StaticClass()->FindProp(Name);
+        Q_ASSERT(Prop);
+        if (Prop) Prop->Set(&OnDisk, Prop->Get(this));
+    }
+    return OnDisk.Save();
+}
+
 QString TSystemSettings::ProjectHistoryFile(const QString& AlternateFileName) const {
     return !AlternateFileName.isEmpty() ? AlternateFileName
                                         : IncludeTrailingPathDelimiter(FProjectFolder) + HistoryFileName;

@@ -201,6 +201,9 @@ public:
 
     bool Load();
     bool Save();
+    // Writes only these properties into the file as it is now, so what another window saved since stays; a file not
+    // there yet gets all of this object. False when the file cannot be read or written.
+    bool SaveValues(const QStringList& Names);
     // False for a missing file (Error stays empty) and for a damaged one (Error says why; History is left empty).
     bool LoadProjectHistory(THistoryList* History, const QString& AlternateFileName = QString(),
                             QString* Error = nullptr) const;

@@ -265,6 +265,50 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     }
 }
 
+// Each first-start answer is in the settings file once given, so a window started after it does not ask it again,
+// and writing it keeps what another window saved meanwhile.
+TEST_F(MasterForm, EachFirstStartAnswerIsKeptWhenGiven) {
+    const auto OnDisk = [this] {
+        auto S = std::make_unique<TSystemSettings>();
+        S->WriteProjectFolder(ProjectFolder);
+        EXPECT_TRUE(S->Load());
+        return S;
+    };
+    bool AutoSaveBefore = false;
+    Prompt.OnConfirm = [&] {
+        if (Prompt.Questions.size() != 2) return;
+        const auto S = OnDisk();
+        EXPECT_EQ(S->ReadStartupMsgState(), 1);
+        EXPECT_TRUE(S->ReadAutoJumpToRun());
+        EXPECT_TRUE(S->ReadShowStartupNotice());
+        // Another window saves a preference of its own while this one asks.
+        AutoSaveBefore = S->ReadAutoSaveProject();
+        S->WriteAutoSaveProject(!AutoSaveBefore);
+        EXPECT_TRUE(S->Save());
+    };
+    TfMaster* M = StartAndSettle();
+    ASSERT_TRUE(M);
+    ASSERT_EQ(Prompt.Questions.size(), 2);
+    const auto S = OnDisk();
+    EXPECT_EQ(S->ReadStartupMsgState(), 2);
+    EXPECT_TRUE(S->ReadAllowTabMove());
+    EXPECT_FALSE(S->ReadShowStartupNotice());
+    EXPECT_EQ(S->ReadAutoSaveProject(), !AutoSaveBefore);
+    // A window started now, this one still open, asks nothing.
+    TFakePrompt LaterPrompt;
+    TEntryOptions O;
+    O.Arguments = QStringList{"SQLQRV_SM"};
+    O.StoreFileName = StoreFile;
+    O.Prompt = &LaterPrompt;
+    ClearTraces();
+    auto Later = std::make_unique<TProgramEntry>(O);
+    ASSERT_TRUE(Later->Start());
+    EXPECT_TRUE(PumpUntil([&] { return TraceToText().contains("119,") || Later->Closed(); }));
+    PumpFor(30);
+    EXPECT_TRUE(LaterPrompt.Questions.isEmpty()) << LaterPrompt.Questions.join('\n').toStdString();
+    Later.reset();
+}
+
 // A first start on a clean home names the project folder it made in the machine settings, and leaves App Location
 // for the configurator to choose; a settings file that cannot be written is a warning, and the start goes on.
 TEST_F(MasterForm, FirstStartWritesTheProjectFolderIntoTheMachineSettings) {

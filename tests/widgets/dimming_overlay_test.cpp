@@ -2,10 +2,18 @@
 #include "widgets/dimmer.h"
 #include "widgets/notes.h"
 
+#include "tests/support/covered_controls.h"
+
+#include <QCursor>
+#include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -163,12 +171,107 @@ TEST_F(Notes, NotesStackInTheTopRightCorner) {
     // An ended note and a destroyed one free their places.
     Shown[0]->EndDisplay();
     ShowNoteMsg(nullptr, QStringLiteral("third"), QPixmap(), 10000);
-    EXPECT_EQ(ShowingNotes().last()->y(), 70);
+    EXPECT_EQ(ShowingNotes().last()->y(), 10);
     delete Shown[1];
     ShowingNotes().last()->EndDisplay();
     ShowNoteMsg(nullptr, QStringLiteral("fourth"), QPixmap(), 10000);
     ASSERT_EQ(ShowingNotes().size(), 1);
     EXPECT_EQ(ShowingNotes().first()->y(), 10);
+}
+
+// A window of buttons down the right and a tree of rows on the left: notes take the space that holds neither, clear
+// of each other; one there stays under the pointer and ends at a click.
+TEST_F(Notes, NotesTakeSpaceThatHoldsNoControl) {
+    for (int I = 0; I < 4; ++I) {
+        auto* B = new QPushButton(QStringLiteral("B%1").arg(I), Main.get());
+        B->setObjectName(B->text());
+        B->setGeometry(620, 10 + I * 30, 170, 26);
+        B->show();
+    }
+    auto* Wide = new QPushButton(QStringLiteral("Wide"), Main.get());
+    Wide->setObjectName("Wide");
+    Wide->setGeometry(300, 200, 490, 30);
+    Wide->show();
+    QStandardItemModel Model;
+    for (int I = 0; I < 12; ++I)
+        Model.appendRow(new QStandardItem(QStringLiteral("row %1").arg(I)));
+    auto* Tree = new QTreeView(Main.get());
+    Tree->setObjectName("Tree");
+    Tree->setModel(&Model);
+    Tree->setGeometry(0, 0, 280, 500);
+    Tree->show();
+    QTest::qWait(20);
+    ShowNoteMsg(nullptr, QStringLiteral("first"), QPixmap(), 10000);
+    ShowNoteMsg(nullptr, QStringLiteral("second"), QPixmap(), 10000);
+    ShowNoteAtControl(Wide, QStringLiteral("third, below a control"));
+    const QList<TClearPanel*> Shown = ShowingNotes();
+    ASSERT_EQ(Shown.size(), 3);
+    for (const TClearPanel* Note : Shown) {
+        const std::string Msg = Note->FMsg.toStdString();
+        EXPECT_TRUE(Main->rect().contains(Note->geometry())) << Msg;
+        EXPECT_EQ(ControlsUnder(Main.get(), Note->geometry()), QStringList()) << Msg;
+        for (const TClearPanel* Other : Shown)
+            EXPECT_TRUE(Other == Note || !Other->geometry().intersects(Note->geometry())) << Msg;
+    }
+    // Still the top-right corner where the buttons end; the next one past the wide button.
+    EXPECT_EQ(Shown[0]->x(), 440);
+    EXPECT_GT(Shown[0]->y(), 125);
+    EXPECT_LT(Shown[0]->geometry().bottom(), Wide->y());
+    EXPECT_EQ(Shown[1]->x(), 440);
+    EXPECT_GT(Shown[1]->y(), Wide->geometry().bottom());
+    EXPECT_GT(Shown[2]->y(), Wide->geometry().bottom());
+    Main->grab().save(QDir::currentPath() + "/notes_free_space.png");
+    QCursor::setPos(Main->mapToGlobal(Shown[0]->geometry().center()));
+    Shown[0]->FollowPointer();
+    EXPECT_EQ(Shown[0]->geometry(), Shown[0]->Home());
+    QTest::mouseClick(Shown[0], Qt::LeftButton);
+    EXPECT_FALSE(Shown[0]->isVisible());
+}
+
+// A window full of controls (an editor, a tree of rows): the note takes its corner, and while the pointer is over a
+// control it covers it stands aside, off the pointer, and comes back once the pointer leaves its place.
+TEST_F(Notes, ANoteStepsAsideWhileThePointerIsOverWhatItCovers) {
+    struct TCase {
+        const char* Name;
+        std::function<QWidget*(QWidget*)> Make;
+    };
+    QStandardItemModel Model;
+    for (int I = 0; I < 60; ++I)
+        Model.appendRow(new QStandardItem(QStringLiteral("row %1").arg(I)));
+    const TCase Cases[] = {{"Editor", [](QWidget* P) { return new QPlainTextEdit(QStringLiteral("text"), P); }},
+                           {"Rows", [&](QWidget* P) {
+                                auto* T = new QTreeView(P);
+                                T->setModel(&Model);
+                                return T;
+                            }}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QWidget* Full = Case.Make(Main.get());
+        Full->setGeometry(Main->rect());
+        Full->show();
+        QTest::qWait(20);
+        ShowNoteMsg(nullptr, QStringLiteral("Check for updates is not set up: no web service is configured"), QPixmap(),
+                    10000, true, nkInfo);
+        TClearPanel* Note = ShowingNotes().last();
+        const QRect Home = Note->geometry();
+        EXPECT_EQ(Home, QRect(440, 10, 350, 50));
+        EXPECT_EQ(Note->Home(), Home);
+        const QPoint Over = Home.center();
+        QCursor::setPos(Main->mapToGlobal(Over));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Note->geometry() != Home; }, 2000));
+        EXPECT_FALSE(Note->geometry().contains(Over));
+        EXPECT_TRUE(Main->rect().contains(Note->geometry()));
+        EXPECT_NE(Main->childAt(Over), Note);
+        if (QString(Case.Name) == "Rows") Main->grab().save(QDir::currentPath() + "/notes_step_aside.png");
+        // Within its place it stays aside; out of it, it is back.
+        QCursor::setPos(Main->mapToGlobal(Home.topLeft() + QPoint(3, 3)));
+        Note->FollowPointer();
+        EXPECT_NE(Note->geometry(), Home);
+        QCursor::setPos(Main->mapToGlobal(QPoint(100, 400)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Note->geometry() == Home; }, 2000));
+        Note->EndDisplay();
+        delete Full;
+    }
 }
 
 TEST_F(Notes, LinkNoteOpensOnlyWebLinks) {

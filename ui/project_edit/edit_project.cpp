@@ -1028,6 +1028,14 @@ bool TfEditProject::Save(bool WithRun) {
                                     "it.\r\n\r\nReplace the file? To keep it, Cancel and save under another name.")
                          .arg(QDir::toNativeSeparators(FUnreadFile)))))
         return false;
+    const bool OverOther = !OverUnread && OverAnotherFile(NowFile);
+    if (OverOther &&
+        !(Ask && Ask(QStringLiteral("ReplaceOther"), QStringLiteral("Replace Project File"),
+                     QStringLiteral("The project file %1 already exists and is not this project's: saving writes this "
+                                    "project over it.\r\n\r\nReplace the file? To keep it, Cancel and save under "
+                                    "another name.")
+                         .arg(QDir::toNativeSeparators(NowFile)))))
+        return false;
     FProject->WriteGroupID(cbProjectGroup->currentIndex() >= 0 ? cbProjectGroup->currentData().toInt() : 0);
     FProject->SoundOnDone = TSoundOnDone(qMax(0, cbPlay->currentIndex()));
     ApplyMapToConnections();
@@ -1036,12 +1044,15 @@ bool TfEditProject::Save(bool WithRun) {
     const bool AutoSave = Settings && Settings->ReadAutoSaveProject();
     bool Written = true;
     // Without a background saver (no main window yet) a queued save would be lost: it is written at once.
-    if (WithRun || OverUnread || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() || !SaveQueue()) {
+    if (WithRun || OverUnread || OverOther || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() ||
+        !SaveQueue()) {
         Written = FProject->SaveProject();
         // Only once the new file is on disk: a renamed project leaves no copy under its former name.
         if (Written) RemoveFormerFile(NowFile);
     } else {
         QueueProjectSave(FProject, 1, false);
+        // The queue writes the name the project had: the file is its own from now on.
+        FWrittenFile = NowFile;
     }
     if (!Written) {
         // A save that did not reach the disk is not reported as done.
@@ -1073,6 +1084,11 @@ QByteArray TfEditProject::EditState() {
 
 bool TfEditProject::HasUnsavedEdits() {
     return CurPMItem && FProject && EditState() != FSavedState;
+}
+
+bool TfEditProject::OverAnotherFile(const QString& NowFile) const {
+    return !NowFile.isEmpty() && QFileInfo::exists(NowFile) &&
+           (FWrittenFile.isEmpty() || QFileInfo(NowFile) != QFileInfo(FWrittenFile));
 }
 
 void TfEditProject::RemoveFormerFile(const QString& NowFile) {

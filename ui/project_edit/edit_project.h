@@ -144,6 +144,9 @@ private:
     // After a save under another file name: the file the project was read from or last written to goes, unless
     // another entry of the list still names it.
     void RemoveFormerFile(const QString& NowFile);
+    // Whether a save to NowFile would write over a file that holds another project (one deleted from the list left
+    // its file, or another window's), not the one this project was read from or last written to.
+    bool OverAnotherFile(const QString& NowFile) const;
     // The head fields and the file the project would be saved as; the controls' edits are taken into the project.
     QByteArray EditState();
 

@@ -90,6 +90,7 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     FRuns->NeedPassword = [this](TProjectListItem* Item) { OpenPasswordEditor(Item); };
     FXML.HeldHere = [this](const TProjectListItem& Item) { return HeldHere(Item); };
     FXML.OnRenumbered = [this](int OldID, int NewID) { FRuns->Renumbered(OldID, NewID); };
+    FXML.OnKept = [this](const TProjectListItem& Item) { NoteKept(Item); };
     if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
     Confirm = [this](const QString& Text) {
         return QMessageBox::question(this, QStringLiteral("Confirmation"), Text) == QMessageBox::Yes;
@@ -457,6 +458,11 @@ void TfProjectManager::Note(const QString& Text, TNoteKind Kind) {
     if (ShowNote) ShowNote(Text, 10000, Kind);
 }
 
+// The user deleted it here: that it is back says why.
+void TfProjectManager::NoteKept(const TProjectListItem& Item) {
+    Note(QStringLiteral("%1 was changed in another window and is kept").arg(Item.ProjectName), nkInfo);
+}
+
 // ---- the list
 
 void TfProjectManager::LoadList(const QString& FileName) {
@@ -494,7 +500,8 @@ void TfProjectManager::LoadList(const QString& FileName) {
         G->Description = QStringLiteral("Default project group");
         G->Active = true;
     }
-    FWithGroups = !QFileInfo::exists(FileName) || FList.ProjectSettings()->ReadGroupsOn();
+    // The saved switch alone decides, a first start (no file) included: one set of settings shows one list.
+    FWithGroups = FList.ProjectSettings()->ReadGroupsOn();
     RefreshProjectList();
     WatchListFile();
 }

@@ -169,6 +169,7 @@ protected:
 
 private:
     void Note(const QString& Text, TNoteKind Kind = nkError);
+    void NoteKept(const TProjectListItem& Item);
     void SetAsideDamaged(const QString& FileName, const QString& Error, const QString& Outcome);
     void LayoutHeader();
     QWidget* pHeader = nullptr;
@@ -207,5 +208,5 @@ private:
     QPointer<TfDataSkip> FDataSkip;
     std::unique_ptr<QStringList> FSkipList;
     QString FListFileName, FFilterValue;
-    bool FWithGroups = true;
+    bool FWithGroups = false;
 };

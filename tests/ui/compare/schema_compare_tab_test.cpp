@@ -4,6 +4,7 @@
 #include "core/settings/filter_list.h"
 #include "shell/remember_dialog.h"
 #include "tests/shell/tab_test_support.h"
+#include "tests/support/covered_controls.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/ui/compare/compare_test_support.h"
 #include "ui/compare/alerts_form.h"
@@ -528,8 +529,9 @@ TEST_F(SchemaCompareTab, NarrowTabShrinksTheToolbarButtons) {
     F->grab().save(QDir::currentPath() + "/schema_compare_narrow.png");
 }
 
-// The main window's notes and the tab's own sit below its toolbar: the find box and the counters stay free to click.
-TEST_F(SchemaCompareTab, NotesLeaveTheToolbarFree) {
+// The main window's notes and the tab's own cover no control: the toolbar's find box and counters, and the rows'
+// check boxes and counters, stay free to click.
+TEST_F(SchemaCompareTab, NotesCoverNoControlOfTheTab) {
     FillDifferent();
     QWidget Window;
     Window.resize(1600, 1000);
@@ -556,6 +558,7 @@ TEST_F(SchemaCompareTab, NotesLeaveTheToolbarFree) {
                 << Msg << " over " << W->objectName().toStdString();
         }
         EXPECT_FALSE(At.intersects(QRect(TopRow->pos(), TopRow->size()))) << Msg;
+        EXPECT_EQ(ControlsUnder(&Window, At), QStringList()) << Msg;
     }
     Window.grab().save(QDir::currentPath() + "/compare_tab_notes.png");
     for (TClearPanel* Note : Notes)

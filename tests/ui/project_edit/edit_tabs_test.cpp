@@ -2,6 +2,7 @@
 #include "startup/startup.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
+#include "tests/support/covered_controls.h"
 #include "tests/ui/project_edit/test_data_source.h"
 #include "ui/project_edit/edit_page.h"
 #include "ui/project_edit/edit_project.h"
@@ -205,6 +206,85 @@ TEST_F(EditTabs, AFileThatFailedToLoadIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_FALSE(Asked.isEmpty());
     EXPECT_TRUE(OnDisk(File) != Damaged);
     EXPECT_FALSE(OnDisk(File).isEmpty());
+}
+
+// A new project saved under the name of a project file already on disk (one a deleted project left) asks before it
+// replaces it: Cancel writes nothing, OK replaces it; after that the file is the project's own and a save asks no
+// more. The same holds for a saved project renamed onto such a file.
+TEST_F(EditTabs, ASaveOverAnotherProjectsFileAsksFirst) {
+    H.Settings.WriteAutoSaveProject(true);
+    const QByteArray Left = "<left by a deleted project/>";
+    const auto Plant = [&](const QString& Name) {
+        QFile F(QDir(Dir.path()).filePath(Name + ".wkf"));
+        EXPECT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        F.write(Left);
+        return F.fileName();
+    };
+    const auto OnDisk = [](const QString& Name) {
+        QFile F(Name);
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    };
+    const QString File = Plant("Shop");
+    TProjectListItem* A = H.AddItem("Shop");
+    H.Mgr->Command(ttProjectEdit, A);
+    TfEditProject* Editor = EditorOf(A);
+    ASSERT_TRUE(Editor);
+    H.Host.resize(1200, 800);
+    H.Host.setCurrentWidget(Editor);
+    H.Host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&H.Host));
+    Editor->eProjectName->setText("Shop");
+    QString Asked;
+    bool Pictured = false;
+    const auto Answer = [&](bool Replace) {
+        QTimer::singleShot(0, [&, Replace] {
+            PumpUntil([] { return OpenDialog("ReplaceOther") != nullptr; }, 5000);
+            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("ReplaceOther"));
+            if (!Box) return;
+            Asked = Box->lMsgDlgInfo->toPlainText();
+            QTest::qWait(300);
+            if (!Replace && !Pictured) H.Host.grab().save(QDir::currentPath() + "/edit_replace_other.png");
+            Pictured = true;
+            (Replace ? Box->bMsgDlgB3 : Box->bMsgDlgB4)->click();
+        });
+    };
+    Answer(false);
+    EXPECT_FALSE(Editor->Save(false));
+    EXPECT_TRUE(Asked.startsWith("The project file " + QDir::toNativeSeparators(File) +
+                                 " already exists and is not this project's"))
+        << Asked.toStdString();
+    EXPECT_EQ(OnDisk(File), Left);
+    Answer(true);
+    ASSERT_TRUE(Editor->Save(false));
+    EXPECT_FALSE(Asked.isEmpty());
+    const QByteArray Mine = OnDisk(File);
+    EXPECT_NE(Mine, Left);
+    EXPECT_FALSE(Mine.isEmpty());
+    Asked.clear();
+    ASSERT_TRUE(Editor->Save(false));
+    EXPECT_TRUE(Asked.isEmpty()) << Asked.toStdString();
+
+    // Renamed onto another left file: asked again; Cancel keeps both files as they were.
+    const QString Other = Plant("Orders");
+    Editor->eProjectName->setText("Orders");
+    Answer(false);
+    EXPECT_FALSE(Editor->Save(false));
+    EXPECT_FALSE(Asked.isEmpty());
+    EXPECT_EQ(OnDisk(Other), Left);
+    EXPECT_FALSE(OnDisk(File).isEmpty());
+
+    // The editor's note about the name leaves the name box and the other controls free.
+    H.AddItem("Stock");
+    Editor->eProjectName->setText("Stock");
+    Editor->Save(false);
+    ASSERT_TRUE(Editor->LastNote.startsWith("Your project name already exists")) << Editor->LastNote.toStdString();
+    ASSERT_FALSE(ShowingNotes().isEmpty());
+    TClearPanel* Note = ShowingNotes().last();
+    EXPECT_TRUE(Note->parentWidget()->isAncestorOf(Editor->eProjectName));
+    EXPECT_EQ(NoteLeavesControlsFree(Note), QString());
+    H.Host.grab().save(QDir::currentPath() + "/edit_name_note.png");
+    for (TClearPanel* N : ShowingNotes())
+        N->EndDisplay();
 }
 
 // An editor asks with its tab in front: at a refresh of its project's compare, which closes the project's other tabs,

@@ -18,6 +18,7 @@
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/covered_controls.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/data_source.h"
@@ -340,6 +341,7 @@ TEST_F(ProjectManager, TheFindBoxHidesRowsAndTheCaptionCountsProjectsOnly) {
 
 TEST_F(ProjectManager, NewEditDuplicateAndDeleteGoThroughTheTabManager) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     AddGroup(3, "Reports");
     TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 3);
     PM->RefreshProjectList();
@@ -521,6 +523,7 @@ QAction* Named(QMenu* Menu, const QString& Name) {
 
 TEST_F(ProjectManager, ThePopupFollowsTheStateAndItsSwitchesFilterAndSave) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     AddGroup(5, "Moved");
     TProjectListItem* View = Add("View", ptSchemaView, 0);
     TProjectListItem* Compare = Add("Compare", ptSchemaCompare, 0);
@@ -690,6 +693,7 @@ TEST_F(ProjectManager, AClickActsOnTheCardControlUnderIt) {
 // A group card's own buttons: expand, check, run, rename, favourite and delete act on that group only.
 TEST_F(ProjectManager, TheGroupCardsButtonsActOnTheirGroup) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     AddGroup(1, "Nightly");
     AddGroup(2, "Reports");
     TProjectListItem* A = Add("A", ptSchemaCompare, 1);
@@ -748,6 +752,7 @@ TEST_F(ProjectManager, TheGroupCardsButtonsActOnTheirGroup) {
 // entry names what it deletes.
 TEST_F(ProjectManager, KeysAndThePopupOnGroupRows) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     AddGroup(1, "Nightly");
     AddGroup(2, "Empty");
     TProjectListItem* A = Add("A", ptSchemaCompare, 1);
@@ -783,6 +788,7 @@ TEST_F(ProjectManager, KeysAndThePopupOnGroupRows) {
 // The filter and sort buttons drop the card's panels; their buttons follow and change the list settings.
 TEST_F(ProjectManager, TheFilterAndSortPanelsDropAndChangeTheList) {
     PM->LoadList(ListFile());
+    PM->SetGrouping(true);
     Add("Beta", ptSchemaCompare, 0);
     Add("Alpha data", ptDataCompare, 0);
     Add("Gamma view", ptSchemaView, 0);
@@ -1074,6 +1080,125 @@ TEST_F(ProjectManager, ASaveThatTakesAnotherWritersChangesShowsThemAtOnce) {
     EXPECT_EQ(PM->ShownProjects(), 2);
     PumpFor(300);
     EXPECT_EQ(PM->ShownProjects(), 2);
+}
+
+// A project deleted here that another window renamed at about the same time comes back under its new name, and the
+// window says why, in either order: their save before the delete's, or after it from the list they read before. A
+// delete no other window touched stays, without a word.
+TEST_F(ProjectManager, ADeleteAnotherWindowsChangeUndoesIsNoted) {
+    PM->ShowNote = [this](const QString& T, int Ms, TNoteKind K) {
+        Notes.append(T);
+        Kinds.append(K);
+        ShowNoteMsg(&Host, T, QPixmap(), Ms, true, K);
+    };
+    PM->LoadList(ListFile());
+    for (const char* Name : {"Shop", "Orders", "Stock"})
+        Add(Name, ptSchemaCompare, 0);
+    PM->SaveProjectStuff(false, true);
+    Host.show();
+    const QString Said = " was changed in another window and is kept";
+    for (const bool TheirsFirst : {true, false}) {
+        SCOPED_TRACE(TheirsFirst ? "their save first" : "the delete first");
+        const QString Was = TheirsFirst ? "Shop" : "Orders";
+        const QString Now = Was + " nightly";
+        TXMLProjectList Other;
+        Other.WriteFilename(ListFile());
+        TProjectList Theirs;
+        ASSERT_TRUE(Other.LoadList(&Theirs));
+        const auto Rename = [&] {
+            TProjectListItem* R = Theirs.FindByName(Was);
+            R->ProjectName = Now;
+            R->ProjectFilename = Dir.filePath(Now + ".wkf");
+            EXPECT_TRUE(Other.Save(&Theirs, nullptr, nullptr));
+        };
+        Notes.clear();
+        if (TheirsFirst) Rename();
+        PM->DeleteProject(PM->ProjectList()->FindByName(Was), false);
+        if (!TheirsFirst) Rename();
+        ASSERT_TRUE(PumpUntil([&] { return PM->ProjectList()->FindByName(Now); }, 5000));
+        EXPECT_FALSE(PM->ProjectList()->FindByName(Was));
+        PumpFor(300);
+        EXPECT_EQ(Notes.filter(Said), QStringList{Now + Said});
+        EXPECT_EQ(Kinds.last(), nkInfo);
+        // Shown while the list refreshed, the notes end up on no card.
+        for (const TClearPanel* Note : ShowingNotes())
+            EXPECT_EQ(ControlsUnder(&Host, Note->geometry()), QStringList()) << Note->FMsg.toStdString();
+        if (!TheirsFirst) Host.grab().save(QDir::currentPath() + "/project_manager_delete_kept.png");
+    }
+    for (TClearPanel* Note : ShowingNotes())
+        Note->EndDisplay();
+
+    Notes.clear();
+    PM->DeleteProject(PM->ProjectList()->FindByName("Stock"), false);
+    TXMLProjectList Other;
+    Other.WriteFilename(ListFile());
+    TProjectList Theirs;
+    ASSERT_TRUE(Other.LoadList(&Theirs));
+    Theirs.FindByName("Shop nightly")->LastRun = 46386.75;
+    ASSERT_TRUE(Other.Save(&Theirs, nullptr, nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return PM->ProjectList()->FindByName("Shop nightly")->LastRun > 0; }, 5000));
+    EXPECT_FALSE(PM->ProjectList()->FindByName("Stock"));
+    EXPECT_TRUE(Notes.filter(Said).isEmpty()) << Notes.join('\n').toStdString();
+}
+
+// The manager's notes ("Check for updates is not set up", a run's word) take space that holds no control: the card's
+// History, Run, Edit and Delete, the header's Sort and the rows stay free to click.
+TEST_F(ProjectManager, ItsNotesCoverNoControl) {
+    PM->LoadList(ListFile());
+    for (const char* Name : {"Shop", "Orders", "Stock", "Sales"})
+        Add(Name, ptSchemaCompare, 0);
+    PM->SetGrouping(true);
+    Host.resize(1600, 1000);
+    Host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Host));
+    Focus(PM->ProjectList()->FindByName("Shop"));
+    PumpFor(50);
+    SetNoteMainForm(&Host);
+    ShowNoteMsg(nullptr, "Check for updates is not set up: no web service is configured", QPixmap(), 10000, true,
+                nkInfo);
+    ShowNoteMsg(nullptr, "Shop finished: 3 differences", QPixmap(), 10000, true, nkResult);
+    PumpFor(200);
+    const QList<TClearPanel*> Shown = ShowingNotes();
+    ASSERT_EQ(Shown.size(), 2);
+    for (const TClearPanel* Note : Shown) {
+        EXPECT_TRUE(Host.rect().contains(Note->geometry())) << Note->FMsg.toStdString();
+        EXPECT_EQ(ControlsUnder(&Host, Note->geometry()), QStringList()) << Note->FMsg.toStdString();
+    }
+    Host.grab().save(QDir::currentPath() + "/project_manager_notes.png");
+    for (TClearPanel* Note : Shown)
+        Note->EndDisplay();
+    SetNoteMainForm(nullptr);
+}
+
+// The groups switch alone decides the look, at a first start (no list yet) as at every later one, in this window and
+// in one started after it over the same files.
+TEST_F(ProjectManager, OneSetOfSettingsShowsOneListAtEveryStart) {
+    const auto Grouped = [](TfProjectManager* M) {
+        return M->vEd->model()->rowCount() > 0 && M->vEd->model()->index(0, 0).data(RoleProjectID).toInt() < 0;
+    };
+    PM->LoadList(ListFile());
+    EXPECT_FALSE(PM->ProjectList()->ProjectSettings()->ReadGroupsOn());
+    Add("Shop", ptSchemaCompare, 0);
+    Add("Orders", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    EXPECT_FALSE(Grouped(PM));
+    EXPECT_EQ(PM->vEd->model()->rowCount(), 2);
+    EXPECT_EQ(PM->fProjectItem->bHideGroups->text(), "Project Groups OFF");
+    PM->SaveProjectStuff(false, true);
+    for (const bool On : {false, true}) {
+        SCOPED_TRACE(On ? "switched on" : "as first saved");
+        {
+            TfProjectManager Later(nullptr, &Settings, nullptr);
+            Later.LoadList(ListFile());
+            EXPECT_EQ(Grouped(&Later), On);
+            EXPECT_EQ(Later.fProjectItem->bHideGroups->text(), On ? "Project Groups ON" : "Project Groups OFF");
+        }
+        PM->ResetProjectList();
+        PM->LoadList(ListFile());
+        EXPECT_EQ(Grouped(PM), On);
+        PM->SetGrouping(true);
+        PM->SaveProjectStuff(false, true);
+    }
 }
 
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {

@@ -507,6 +507,7 @@ TEST_F(StdDataDisplay, ReplaceAllOrOneByOne) {
 
 } // namespace
 
+#include "tests/support/covered_controls.h"
 #include "widgets/editor/virtual_file_view.h"
 #include "widgets/notes.h"
 
@@ -543,6 +544,8 @@ TEST_F(StdDataDisplay, AScriptSavedByTheUserSaysWhereItWent) {
     EXPECT_EQ(NotesShowing(), QStringList{"Saved " + Chosen});
     QTest::qWait(300);
     Form.grab().save("script_saved.png");
+    // Over the script's text it steps aside for the pointer.
+    EXPECT_EQ(NoteLeavesControlsFree(ShowingNotes().last()), QString());
     // A file that cannot be written says so instead.
     EndNotes();
     Form.AskSaveName = [&](const QString&, const QString&, const QString&, QString&) {
