@@ -169,6 +169,7 @@ protected:
 
 private:
     void Note(const QString& Text, TNoteKind Kind = nkError);
+    void ReportSaveFailure(const QStringList& Errors);
     void SetAsideDamaged(const QString& FileName, const QString& Error, const QString& Outcome);
     void LayoutHeader();
     QWidget* pHeader = nullptr;

@@ -19,6 +19,7 @@
 #include "tests/platform/dac_test_support.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/damaged_client.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/program_process.h"
 #include "tests/support/severing_proxy.h"
 #include "tests/support/snapshot_round_trip.h"
@@ -338,6 +339,40 @@ TEST_F(CommandLineRun, AQuietHistoryRunWithoutOnCompletionDeploysTheCheckedObjec
     EXPECT_EQ(Columns(server, Tgt, "t"), 2);
     EXPECT_EQ(FilesHolding("Compare after deployment: 0 Different").size(), 1) << "the log tells the re-compare";
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 2);
+}
+
+// The project folder on a disk that is full by the end of the run: the run's own work is done, yet the list and
+// the history it writes at its end find no room. Both stay as they were, standard error names each, and the run
+// does not end with 0.
+TEST_F(CommandLineRun, AQuietRunWhoseListCannotBeWrittenKeepsItAndDoesNotEndWithZero) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    Projects = Disk.Path() + "/";
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kProjectFolderValue, Projects));
+    SaveSettings(Projects);
+    SaveProject("Plain", Src, Tgt, {});
+    SaveList();
+    ASSERT_TRUE(Run({"Plain", "/R", "/Q"}, 60000).EndedWith(0)) << Describe(R);
+    const QString ListFile = Projects + "SZSS_ProjectList.xml", HistoryFile = Projects + "ZelvoProjectHistory.xml";
+    QFile ListIn(ListFile), HistoryIn(HistoryFile);
+    ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly) && HistoryIn.open(QIODevice::ReadOnly)) << HistoryFile.toStdString();
+    const QByteArray List = ListIn.readAll(), History = HistoryIn.readAll();
+    ListIn.close();
+    HistoryIn.close();
+
+    Disk.Fill();
+    Run({"Plain", "/R", "/Q"}, 60000);
+    Disk.Free();
+    EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The project list was not saved: Cannot write \"" + ListFile + "\"")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The run history was not saved: Cannot write \"" + HistoryFile + "\"")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains(Disk.NoRoomText())) << Describe(R);
+    ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly) && HistoryIn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ListIn.readAll(), List);
+    EXPECT_EQ(HistoryIn.readAll(), History);
 }
 
 TEST_F(CommandLineRun, AHistoryRunCountsAColumnOrderTheOptionsIgnoreAsEqual) {
