@@ -771,6 +771,76 @@ TEST_F(CommandLineRun, AScriptFailingOnTheTargetEndsWithTenAndSaysWhichStatement
     EXPECT_TRUE(ErrorLog().contains(Lines[0])) << ErrorLog().toStdString();
 }
 
+// A history run deploys and compares again; what its script reported is its code, whatever that compare finds: 10
+// for the synchronisation script, 20 for the data script.
+TEST_F(CommandLineRun, AHistoryRunWhoseScriptReportedErrorsEndsWithTheScriptsCode) {
+    ZELVO_REQUIRE_MARIADB(server);
+    struct TCase {
+        const char* Name;
+        bool Data;
+        int Code;
+    };
+    for (const TCase& Case : {TCase{"Schema", false, 10}, TCase{"Data", true, 20}}) {
+        SCOPED_TRACE(Case.Name);
+        TMySQLTestDb Src(server), Tgt(server);
+        if (Case.Data) {
+            // The target refuses one of the rows the script writes.
+            Src.Exec("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, v INT)");
+            Tgt.Exec("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, v INT CHECK (v < 10))");
+            Src.Exec("INSERT INTO c VALUES (1, 1), (2, 50)");
+        } else {
+            FailingUniqueKey(Src, Tgt);
+        }
+        TOptions O;
+        O.Data = Case.Data;
+        List.Clear();
+        SaveProject(Case.Name, Src, Tgt, {}, O);
+        SaveListAnew();
+        EXPECT_TRUE(Run({Case.Name, "/R", "/Q"}, 60000).EndedWith(Case.Code)) << Describe(R);
+        EXPECT_TRUE(R.Err.contains("script error")) << Describe(R);
+    }
+}
+
+// The link is cut while the target's answer to a deployed statement is on its way: the server ran the statement, the
+// run never heard back. The pair is in sync by then, yet the script reported a failure: the run says so, never 0.
+TEST_F(CommandLineRun, AnAnswerLostDuringTheDeploymentNeverEndsWithZero) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    OneColumnMore(Src, Tgt);
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    TOptions Relayed;
+    Relayed.Server = "127.0.0.1";
+    Relayed.Port = Relay.Port();
+    SaveProject("Lost", Src, Tgt, {CSave, CExecute}, Relayed);
+    SaveList();
+
+    // The ALTER waits on a lock held here; once it waits the relay stalls, the lock goes, the server runs the ALTER,
+    // and its answer, held in the relay, is cut.
+    auto Holder = CreateDbConnection(MariaDbParams(server));
+    Holder->Execute(QString("LOCK TABLES `%1`.t WRITE").arg(Tgt.Name()));
+    std::atomic<bool> Ended{false}, Stalled{false};
+    std::thread Watch([&] {
+        while (!Ended && !AnAlterWaits(server, Tgt, 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Relay.HoldAfter(1 << 20);
+        Relay.Stall();
+        Stalled = true;
+        while (!Ended && Columns(server, Tgt, "t") != 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Relay.Sever();
+    });
+    Run({"Lost", "/Q"}, 60000, {}, [&](QProcess&) {
+        if (Stalled && Holder) Holder.reset();
+    });
+    Ended = true;
+    Watch.join();
+    EXPECT_TRUE(Relay.Severed());
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2);
+    EXPECT_TRUE(R.EndedWith(10)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("script error")) << Describe(R);
+}
+
 TEST_F(CommandLineRun, AProjectFileWithOverridesSyncsTheOtherTargetAndKeepsThePasswordsOut) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server), Tgt2(server);
