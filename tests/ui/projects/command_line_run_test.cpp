@@ -1184,6 +1184,8 @@ TEST_F(CommandLineRun, ADataScriptFromADamagedStoredResultEndsTheRunAtOnce) {
 
 // The target's read killed on the server half-way: the quiet run fails with the table and the server's text, and
 // nothing is scripted from what was read.
+// A table whose read fails ends the run at once with -1, whatever On Completion steps follow and whether it runs as
+// a history run or not; nothing is scripted from it.
 TEST_F(CommandLineRun, AQuietDataCompareWhoseReadIsKilledEndsWithMinusOne) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
@@ -1196,41 +1198,53 @@ TEST_F(CommandLineRun, AQuietDataCompareWhoseReadIsKilledEndsWithMinusOne) {
     Data.Data = true;
     SaveProject("Killed", Src, Tgt, {CSave, CExecute}, Data);
     SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "60"));
 
-    // The kill comes from here while the program reads; the program's own read is found by its text.
-    std::atomic<bool> Done{false}, Killed{false};
-    std::thread Killer([&] {
-        auto Db = CreateDbConnection(MariaDbParams(server));
-        Db->Open();
-        QElapsedTimer Clock;
-        Clock.start();
-        while (!Done && !Killed && Clock.elapsed() < 100000) {
-            auto Q = Db->CreateQuery();
-            // The reader names the table without its database: the session's database tells the target's read.
-            Q->SQL() << QString("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
-                                "'SELECT%`big`%ORDER BY%' AND TIME_MS >= 200 AND ID <> CONNECTION_ID()")
-                            .arg(Tgt.Name());
-            Q->Open();
-            if (!Q->Eof()) {
-                const qint64 Id = Q->Field(0).AsInt64();
+    for (const QStringList& Args : {QStringList{"Killed", "/Q"}, QStringList{"Killed", "/R", "/Q"}}) {
+        SCOPED_TRACE(Args.join(' ').toStdString());
+        // The kill comes from here while the program reads; the program's own read is found by its text.
+        std::atomic<bool> Done{false}, Killed{false};
+        std::thread Killer([&] {
+            auto Db = CreateDbConnection(MariaDbParams(server));
+            Db->Open();
+            QElapsedTimer Clock;
+            Clock.start();
+            while (!Done && !Killed && Clock.elapsed() < 100000) {
+                auto Q = Db->CreateQuery();
+                // The reader names the table without its database: the session's database tells the target's read.
+                Q->SQL() << QString("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
+                                    "'SELECT%`big`%ORDER BY%' AND TIME_MS >= 200 AND ID <> CONNECTION_ID()")
+                                .arg(Tgt.Name());
+                Q->Open();
+                if (!Q->Eof()) {
+                    const qint64 Id = Q->Field(0).AsInt64();
+                    Q->Close();
+                    Db->Execute(QString("KILL %1").arg(Id));
+                    Killed = true;
+                    break;
+                }
                 Q->Close();
-                Db->Execute(QString("KILL %1").arg(Id));
-                Killed = true;
-                break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            Q->Close();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
-    const TProgramRun& Ended = Run({"Killed", "/Q"});
-    Done = true;
-    Killer.join();
-    ASSERT_TRUE(Killed) << "the read ended before it could be killed";
-    EXPECT_TRUE(Ended.EndedWith(255)) << Describe(R);
-    EXPECT_TRUE(R.Err.contains("big")) << Describe(R);
-    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.big").arg(Tgt.Name())), 396000);
-    EXPECT_EQ(FilesNamed("Killed-sync"), QStringList());
-    EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+        });
+        QElapsedTimer SinceKill;
+        const TProgramRun& Ended = Run(Args, 120000, {}, [&](QProcess&) {
+            if (Killed && !SinceKill.isValid()) SinceKill.start();
+        });
+        const qint64 AfterKill = SinceKill.isValid() ? SinceKill.elapsed() : -1;
+        Done = true;
+        Killer.join();
+        ASSERT_TRUE(Killed) << "the read ended before it could be killed";
+        EXPECT_TRUE(Ended.EndedWith(255)) << Describe(R);
+        EXPECT_TRUE(R.Err.contains("big")) << Describe(R);
+        EXPECT_FALSE(R.Err.contains("stopped making progress")) << Describe(R);
+        // At once: the watchdog, whose timeout is 60 s here, never has to end it.
+        EXPECT_LT(AfterKill, 30000) << Describe(R);
+        EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.big").arg(Tgt.Name())), 396000);
+        EXPECT_EQ(FilesNamed("Killed-sync"), QStringList());
+        EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+    }
 }
 
 } // namespace
