@@ -585,6 +585,8 @@ TEST_F(CommandLineRun, AConnectionKilledMidLoadEndsWithMinusOne) {
     EXPECT_EQ(R.Err.count("Project Shop failed"), 1) << Describe(R);
 }
 
+// A stall ends within the time-out and the check's own bound, the probe held unanswered as the stalled link holds
+// it; the message names the side whose statement hung.
 TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
@@ -594,18 +596,27 @@ TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
     const auto Hung = SaveRelayedShop(server, Src, Tgt, [](TSeveringProxy& P, qint64 Half) { P.StallAfter(Half); });
     ASSERT_TRUE(Hung);
     TSettingsStore Store(Home.MachineSettingsFile());
-    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "2"));
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "10"));
 
-    EXPECT_TRUE(Run({"Shop", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    QElapsedTimer SinceStall;
+    Run({"Shop", "/Q"}, 90000, {}, [&](QProcess&) {
+        if (Hung->Stalled() && !SinceStall.isValid()) SinceStall.start();
+    });
+    ASSERT_TRUE(SinceStall.isValid()) << Describe(R);
+    const qint64 AfterStall = SinceStall.elapsed();
+    EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+    EXPECT_GE(Hung->Held(), 1) << Describe(R);
+    // 10 s without progress, 10 s for the servers' answer, a tick of each, and the end: not a second time-out.
+    EXPECT_LT(AfterStall, 25000) << Describe(R);
     EXPECT_TRUE(R.Err.contains("the run stopped making progress")) << Describe(R);
-    // The load's statement no longer runs at the server: the watchdog names it.
-    EXPECT_TRUE(R.Err.contains("waiting on the statement in flight for")) << Describe(R);
-    // The statement shows with no literal in it.
+    // The load's statement no longer runs at the server: the watchdog names it and its side.
     const QRegularExpressionMatch Shown =
-        QRegularExpression(R"re(waiting on the statement in flight for \d+ s, "(.*)": )re").match(R.Err);
+        QRegularExpression(R"re(waiting on the statement in flight on the (Source|Target) for \d+ s, "(.*)": )re")
+            .match(R.Err);
     ASSERT_TRUE(Shown.hasMatch()) << Describe(R);
-    EXPECT_FALSE(QString(Shown.captured(1)).remove("'...'").contains(u'\'')) << Describe(R);
-    EXPECT_FALSE(Shown.captured(1).contains(Src.Name())) << Describe(R);
+    // The statement shows with no literal in it.
+    EXPECT_FALSE(QString(Shown.captured(2)).remove("'...'").contains(u'\'')) << Describe(R);
+    EXPECT_FALSE(Shown.captured(2).contains(Src.Name())) << Describe(R);
     EXPECT_TRUE(ErrorLog().contains("the run stopped making progress")) << ErrorLog().toStdString();
 }
 
