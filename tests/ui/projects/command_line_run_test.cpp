@@ -812,9 +812,10 @@ TEST_F(CommandLineRun, AHistoryRunWhoseScriptReportedErrorsEndsWithTheScriptsCod
     }
 }
 
-// The link is cut while the target's answer to a deployed statement is on its way: the server ran the statement, the
-// run never heard back. The pair is in sync by then, yet the script reported a failure: the run says so, never 0.
-TEST_F(CommandLineRun, AnAnswerLostDuringTheDeploymentNeverEndsWithZero) {
+// The link is cut while the target's answer to a deployed statement is on its way, and is back at once: the server
+// ran the statement, the run never heard. The history run's compare after the deployment finds the pair in sync, yet
+// the script reported a failure: the run ends with its code, never 0.
+TEST_F(CommandLineRun, AnAnswerLostDuringAHistoryRunsDeploymentEndsWithTheScriptsCode) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
     OneColumnMore(Src, Tgt);
@@ -823,14 +824,14 @@ TEST_F(CommandLineRun, AnAnswerLostDuringTheDeploymentNeverEndsWithZero) {
     TOptions Relayed;
     Relayed.Server = "127.0.0.1";
     Relayed.Port = Relay.Port();
-    SaveProject("Lost", Src, Tgt, {CSave, CExecute}, Relayed);
+    SaveProject("Lost", Src, Tgt, {}, Relayed);
     SaveList();
 
     // The ALTER waits on a lock held here; once it waits the relay stalls, the lock goes, the server runs the ALTER,
     // and its answer, held in the relay, is cut.
     auto Holder = CreateDbConnection(MariaDbParams(server));
     Holder->Execute(QString("LOCK TABLES `%1`.t WRITE").arg(Tgt.Name()));
-    std::atomic<bool> Ended{false}, Stalled{false};
+    std::atomic<bool> Ended{false}, Stalled{false}, Cut{false};
     std::thread Watch([&] {
         while (!Ended && !AnAlterWaits(server, Tgt, 0))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -839,17 +840,19 @@ TEST_F(CommandLineRun, AnAnswerLostDuringTheDeploymentNeverEndsWithZero) {
         Stalled = true;
         while (!Ended && Columns(server, Tgt, "t") != 2)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        Relay.Sever();
+        Relay.CutOpen();
+        Cut = true;
     });
-    Run({"Lost", "/Q"}, 60000, {}, [&](QProcess&) {
+    Run({"Lost", "/R", "/Q"}, 60000, {}, [&](QProcess&) {
         if (Stalled && Holder) Holder.reset();
     });
     Ended = true;
     Watch.join();
-    EXPECT_TRUE(Relay.Severed());
+    EXPECT_TRUE(Cut);
     EXPECT_EQ(Columns(server, Tgt, "t"), 2);
     EXPECT_TRUE(R.EndedWith(10)) << Describe(R);
     EXPECT_TRUE(R.Err.contains("script error")) << Describe(R);
+    EXPECT_TRUE(FilesHolding("Compare after deployment: 0 Different").size() == 1) << Describe(R);
 }
 
 TEST_F(CommandLineRun, AProjectFileWithOverridesSyncsTheOtherTargetAndKeepsThePasswordsOut) {
