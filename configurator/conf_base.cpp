@@ -5,6 +5,7 @@
 #include "platform/os/desktop_entry.h"
 #include "platform/os/process_list.h"
 #include "platform/os/settings_store.h"
+#include "platform/os/whole_file.h"
 #include "platform/os/zip_extract.h"
 #include "shell/reg_details.h"
 
@@ -168,7 +169,8 @@ bool TMasterConfig::ExtractProgramFile(const QString& Value) {
             Ok = Ok && Out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                           QFileDevice::ExeOther);
-            Ok = Ok && Out.commit();
+            QString Why;
+            Ok = Ok && CommitWholeFile(Out, Why);
         }
         if (!Ok) {
             Out.cancelWriting();

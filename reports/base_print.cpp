@@ -14,6 +14,7 @@
 #include "core/project/project_list.h"
 #include "core/project/project_types.h"
 #include "core/settings/system_settings.h"
+#include "platform/os/whole_file.h"
 #include "reports/html_sql_export.h"
 #include "ui/datacompare/dc_row_model.h"
 #include "widgets/editor/text_compare_engine.h"
@@ -89,11 +90,11 @@ bool WriteReportFile(const QString& FileName, bool Fresh, const THtmlBuffer& Tex
         return false;
     }
     QSaveFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly) || !Text.WriteTo(F) || !F.commit()) {
+    if (!F.open(QIODevice::WriteOnly) || !Text.WriteTo(F)) {
         Error = F.errorString();
         return false;
     }
-    return true;
+    return CommitWholeFile(F, Error);
 }
 
 QString IdPrefix(const QString& GroupName) {

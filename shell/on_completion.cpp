@@ -243,7 +243,9 @@ void TTabManager::StartOnCompletion(TProjectListItem* ProjectItem, TTabType /*Ta
             PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, ProjectItem->ID));
             return;
         }
-        if (AutomationMode() && !CLIRunList().isEmpty() && !(ProjectItem->AsHistory && IsCLIItem(ProjectItem))) {
+        // A history run's deployment ends it, except where the run failed: nothing deploys, and it ends now.
+        if (AutomationMode() && !CLIRunList().isEmpty() &&
+            (Failed || !(ProjectItem->AsHistory && IsCLIItem(ProjectItem)))) {
             RemoveCLIItem(ProjectItem);
             PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, -1));
         }

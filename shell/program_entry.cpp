@@ -171,6 +171,8 @@ int RunProgram(int Argc, char** Argv) {
         TProgramEntry Entry(std::move(Options));
         if (Entry.Start()) Code = Entry.Exec();
     }
+    // A quiet run whose project list or run history was not written has not done its work.
+    if (QuietMode() && ListSaveFailed()) Code = -1;
     // A quiet run's watchdog may still be asking a server that does not answer; its thread uses the program's
     // globals, which would be destroyed under it: the program ends at once, with its own code.
     if (!DbProbesEnded(KProbeEndWaitMs)) {

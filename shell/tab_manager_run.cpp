@@ -129,6 +129,14 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
     AddTrace(760);
     if (!Item || ProgramClosing()) return false;
     try {
+        // The compare after a history run's deployment reads its project afresh: what the deployment counted for
+        // the exit code goes over to it.
+        int DeployErrors = 0, DataDeployErrors = 0;
+        if (const TOnCompletion* Was = Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
+            Was && IsRecompareAfterDeploy(Item)) {
+            DeployErrors = Was->LastErrorCount;
+            DataDeployErrors = Was->LastDErrorCount;
+        }
         BaseRunStart(Item);
         // A run that cannot start: the list shows why and the project manager hears of it.
         const auto Failed = [this, Item](const QString& Alert, int Code) {
@@ -231,8 +239,8 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
         P->WriteGroupID(Item->ProjectGroupID);
         if (TOnCompletion* OC = P->OnCompletion()) {
             OC->WantStop = false;
-            // The compare after a history run's deployment keeps what the deployment counted for the exit code.
-            if (!IsRecompareAfterDeploy(Item)) OC->LastErrorCount = OC->LastDErrorCount = 0;
+            OC->LastErrorCount = DeployErrors;
+            OC->LastDErrorCount = DataDeployErrors;
             OC->LastCompFail = OC->LastCompError = 0;
             OC->ResetDoneList();
         }

@@ -16,6 +16,7 @@
 #include "core/model/base_list.h"
 #include "core/persist/pfxml.h"
 #include "core/persist/property_walk.h"
+#include "platform/os/whole_file.h"
 
 namespace {
 
@@ -178,9 +179,13 @@ void TBaseXML::SaveToFile(const QString& AFileName, QByteArray* Written) {
     FDoc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     const std::string text = out.str();
     QSaveFile file(AFileName);
-    if (!OpenOwnerOnly(file) || file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size()) ||
-        !file.commit())
-        throw EZelvoError(QStringLiteral("Cannot write \"%1\": %2").arg(AFileName, file.errorString()));
+    QString Error;
+    if (!OpenOwnerOnly(file))
+        Error = file.errorString();
+    else if (file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size()))
+        Error = file.errorString();
+    if (!Error.isEmpty() || !CommitWholeFile(file, Error))
+        throw EZelvoError(QStringLiteral("Cannot write \"%1\": %2").arg(AFileName, Error));
     if (Written) *Written = QByteArray(text.data(), qsizetype(text.size()));
 }
 

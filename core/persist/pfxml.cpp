@@ -13,6 +13,7 @@
 #include "core/persist/base_xml.h"
 #include "core/persist/property_walk.h"
 #include "core/persist/pxml_map_list.h"
+#include "platform/os/whole_file.h"
 
 namespace {
 
@@ -315,13 +316,18 @@ bool TPFXML::SaveObjectToStream(const QString& CoreName, const TPersistent* AObj
 }
 
 bool TPFXML::SaveObjectToFile(const QString& CoreName, const QString& AFilename, const TPersistent* AObject) {
+    FError.clear();
     if (!AObject) return false;
     try {
         QSaveFile file(AFilename);
-        if (!OpenOwnerOnly(file)) return false;
-        if (file.write("\xEF\xBB\xBF", 3) != 3) return false;
-        if (!SaveObjectToStream(CoreName, AObject, &file)) return false; // the old file stays
-        return file.commit();
+        QString Error;
+        // The old file stays unless the new one is whole.
+        if (!OpenOwnerOnly(file) || file.write("\xEF\xBB\xBF", 3) != 3 || !SaveObjectToStream(CoreName, AObject, &file))
+            Error = file.errorString();
+        else if (CommitWholeFile(file, Error))
+            return true;
+        FError = QStringLiteral("Cannot write \"%1\": %2").arg(AFilename, Error);
+        return false;
     } catch (const std::exception& Error) {
         LogSkipped("saving an object file", Error);
         return false;

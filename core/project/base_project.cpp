@@ -254,7 +254,9 @@ bool TBaseProject::WriteFile(QIODevice* Device) {
     TPFXML writer;
     if (ProjectEnvironment().FormatProjectXML) writer.SetAddCRLF(ProjectEnvironment().FormatProjectXML());
     if (Device) return writer.SaveObjectToStream(kRoot, this, Device);
-    return writer.SaveObjectToFile(kRoot, ReadFullFileName(), this);
+    const bool Ok = writer.SaveObjectToFile(kRoot, ReadFullFileName(), this);
+    if (!Ok) ProcessError = writer.ErrorMsg();
+    return Ok;
 }
 
 bool TBaseProject::SaveProject() {
@@ -266,7 +268,8 @@ bool TBaseProject::SaveProject() {
     BeginFileContent();
     try {
         ok = WriteFile(nullptr);
-        if (!ok) ProcessError = QStringLiteral("The project file %1 could not be written").arg(ReadFullFileName());
+        if (!ok && ProcessError.isEmpty())
+            ProcessError = QStringLiteral("The project file %1 could not be written").arg(ReadFullFileName());
     } catch (const std::exception& e) {
         ProcessError = QString::fromUtf8(e.what());
     }

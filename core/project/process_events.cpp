@@ -12,6 +12,7 @@ bool GHistoryRunMode = false;
 bool GQuietMode = false;
 int GMonitorOverride = -1;
 int GQuietRunTimeout = 1800;
+std::atomic<bool> GListSaveFailed = false;
 
 QList<TProjectListItem*>& RunList() {
     Q_ASSERT(OnMainThread());
@@ -91,6 +92,14 @@ void SetHistoryRunMode(bool Value) {
 
 bool QuietMode() {
     return GQuietMode;
+}
+
+bool ListSaveFailed() {
+    return GListSaveFailed;
+}
+
+void SetListSaveFailed(bool Value) {
+    GListSaveFailed = Value;
 }
 
 void SetQuietMode(bool Value) {

@@ -117,6 +117,9 @@ void SetMonitorOverride(int Value);
 // settings); 0 or less: no watchdog.
 int QuietRunTimeout();
 void SetQuietRunTimeout(int Seconds);
+// Set once the project list or the run history could not be written: a quiet run then never exits 0.
+bool ListSaveFailed();
+void SetListSaveFailed(bool Value);
 // The project list entries whose command-line runs have not finished.
 void AddCLIItem(TProjectListItem* Item);
 bool IsCLIItem(const TProjectListItem* Item);

@@ -3,6 +3,7 @@
 #include "core/meta/published.h"
 #include "core/persist/base_xml.h"
 #include "core/project/save_queue.h"
+#include "platform/os/whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,11 +40,11 @@ namespace {
 bool WriteBytes(const QString& FileName, const QByteArray& Bytes, QString& Error) {
     // The old file stays until the new one is complete.
     QSaveFile f(FileName);
-    if (!OpenOwnerOnly(f) || f.write(Bytes) != Bytes.size() || !f.commit()) {
+    if (!OpenOwnerOnly(f) || f.write(Bytes) != Bytes.size()) {
         Error = f.errorString();
         return false;
     }
-    return true;
+    return CommitWholeFile(f, Error);
 }
 
 // Main thread: the pass's entries leave the queue; projects handed over to be freed are freed unless a newer entry

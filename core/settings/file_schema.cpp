@@ -59,7 +59,9 @@ bool TFileSchema::Save(const QString& FileName) {
     try {
         TPFXML Writer;
         if (Writer.SaveObjectToFile(TopNodeName(), FileName, this)) return true;
-        ErrorMsg = QStringLiteral("The snapshot file %1 could not be written").arg(FileName);
+        ErrorMsg = Writer.ErrorMsg().isEmpty()
+                       ? QStringLiteral("The snapshot file %1 could not be written").arg(FileName)
+                       : Writer.ErrorMsg();
     } catch (const EZelvoError& E) {
         ErrorMsg = E.Message();
     } catch (const std::exception& E) {

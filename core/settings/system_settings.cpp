@@ -294,19 +294,23 @@ bool TSystemSettings::LoadProjectHistory(THistoryList* History, const QString& A
     return false;
 }
 
-bool TSystemSettings::SaveProjectHistory(const THistoryList* History, const QString& AlternateFileName) const {
+bool TSystemSettings::SaveProjectHistory(const THistoryList* History, const QString& AlternateFileName,
+                                         QString* Error) const {
     if (!History) return false;
     const QString FileName = ProjectHistoryFile(AlternateFileName);
     try {
         TBaseXML Xml;
         Xml.NewDocument();
         pugi::xml_node Items = Xml.IX().append_child("History").append_child("HistoryItems");
-        if (!Xml.CollectionItemSave(QStringLiteral("HistoryList"), QStringLiteral("HistoryItem"), History, Items))
+        if (!Xml.CollectionItemSave(QStringLiteral("HistoryList"), QStringLiteral("HistoryItem"), History, Items)) {
+            if (Error) *Error = QStringLiteral("\"%1\" could not be made").arg(FileName);
             return false;
+        }
         Xml.SaveToFile(FileName);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // A file that could not be written is not reported as saved.
+        if (Error) *Error = ErrorText(E);
         return false;
     }
 }

@@ -207,7 +207,9 @@ public:
     // False for a missing file (Error stays empty) and for a damaged one (Error says why; History is left empty).
     bool LoadProjectHistory(THistoryList* History, const QString& AlternateFileName = QString(),
                             QString* Error = nullptr) const;
-    bool SaveProjectHistory(const THistoryList* History, const QString& AlternateFileName = QString()) const;
+    // False with the reason in Error (when given) where the file could not be written.
+    bool SaveProjectHistory(const THistoryList* History, const QString& AlternateFileName = QString(),
+                            QString* Error = nullptr) const;
     // AlternateFileName when given, else the history file in the project folder.
     QString ProjectHistoryFile(const QString& AlternateFileName = QString()) const;
 

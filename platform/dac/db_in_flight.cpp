@@ -220,7 +220,8 @@ bool DbStatementStillRuns(const TDbStatementInFlight& Statement, TDbConnection& 
     case TSessionState::Runs:
         return true;
     case TSessionState::Finished:
-        Why = QStringLiteral("the server has finished the statement, yet its answer never arrived");
+        // An idle session tells no more: the statement ran and its answer was lost, or it never arrived.
+        Why = QStringLiteral("the server is not running it: it finished, or never received it");
         return false;
     case TSessionState::Ending:
         Why = QStringLiteral("the statement's session is ending at the server");

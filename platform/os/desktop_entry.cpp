@@ -1,8 +1,9 @@
 #include "platform/os/desktop_entry.h"
 
+#include "platform/os/whole_file.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -55,10 +56,5 @@ bool WriteDesktopEntry(const QString& FileName, const TDesktopEntry& Entry, QStr
                          QStringLiteral("\nExec=") + EscapeValue(QuoteArgument(Entry.Exec)) +
                          QStringLiteral("\nPath=") + EscapeValue(Entry.Path) +
                          QStringLiteral("\nTerminal=false\nCategories=Development;Database;\n");
-    QSaveFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly) || F.write(Text.toUtf8()) < 0 || !F.commit()) {
-        Error = F.errorString();
-        return false;
-    }
-    return true;
+    return WriteWholeFile(FileName, Text.toUtf8(), Error);
 }

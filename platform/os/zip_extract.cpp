@@ -1,5 +1,7 @@
 #include "platform/os/zip_extract.h"
 
+#include "platform/os/whole_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -82,8 +84,10 @@ bool ExtractZip(const QString& ZipFile, const QString& Folder, QString& Error, Q
         zip_int64_t Got = 0;
         while ((Got = zip_fread(In.get(), Buffer, sizeof Buffer)) > 0)
             if (Out.write(Buffer, Got) != Got) break;
-        if (Got < 0 || !Out.commit()) {
+        QString Why;
+        if (Got < 0 || !CommitWholeFile(Out, Why)) {
             Error = QStringLiteral("Cannot extract \"%1\"").arg(Target);
+            if (!Why.isEmpty()) Error += QStringLiteral(": ") + Why;
             return false;
         }
         if (Written) Written->append(Target);

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                      SqlServerRow("1 \"2026-12-30 09:15:00.123\" \"suspended\""), true, ""},
         TSessionCase{"SqlServerIdle", TDbProvider::SqlServer, KSqlServerSession, 0, 5000,
                      SqlServerRow("1 \"2026-12-30 09:15:00.123\" NULL"), false,
-                     "the server has finished the statement"},
+                     "the server is not running it: it finished, or never received it"},
         TSessionCase{"SqlServerSessionGone", TDbProvider::SqlServer, KSqlServerSession, 0, 5000,
                      SqlServerRow("1 NULL NULL"), false, "no longer has the statement's session"},
         // The statement's session ended and its number went to one that runs a request of its own.
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSessionCase{"OracleActiveOnItsOwnInstance", TDbProvider::Oracle, KOracleSession, 0, 5000,
                      OracleRow("ACTIVE 9"), true, ""},
         TSessionCase{"OracleInactive", TDbProvider::Oracle, KOracleSession, 0, 5000, OracleRow("INACTIVE 9"), false,
-                     "the server has finished the statement"},
+                     "the server is not running it: it finished, or never received it"},
         // The SID went to another session since, of another SERIAL#.
         TSessionCase{"OracleSidGivenToAnotherSession", TDbProvider::Oracle, KOracleSession, 0, 5000,
                      OracleRow("ACTIVE 10"), false, "no longer has the statement's session"},
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSessionCase{"MySqlIdGivenAgainByARestartedServer", TDbProvider::MySql, KMySqlSession, 0, 5000,
                      MySqlRows("3", "Query"), false, "the server was restarted after the statement began"},
         TSessionCase{"MySqlIdle", TDbProvider::MySql, KMySqlSession, 0, 5000, MySqlRows("100", "Sleep"), false,
-                     "the server has finished the statement"}),
+                     "the server is not running it: it finished, or never received it"}),
     [](const testing::TestParamInfo<TSessionCase>& I) { return std::string(I.param.Name); });
 
 } // namespace

@@ -101,6 +101,13 @@ void TSeveringProxy::Loop() {
         }
         // A short turn, so a sever asked from the test's thread takes effect at once.
         if (poll(Fds.data(), Fds.size(), 10) < 0) break;
+        if (FCutOpen) {
+            SeverAll();
+            FStallAfter = 0;
+            FStalled = false;
+            FCutOpen = false;
+            continue;
+        }
         if (FSevered) {
             SeverAll();
             if (Fds[0].revents & POLLIN) CloseHard(accept(FListen, nullptr, nullptr));

@@ -563,7 +563,8 @@ void TfDataCompare::Load() {
             CountCompare();
             WriteCompareLog();
         }
-        if (CurPMItem->AsHistory && !(OC && OC->Active)) {
+        // A compare that failed deploys nothing, not even the tables that compared.
+        if (CurPMItem->AsHistory && !(OC && OC->Active) && !(OC && OC->LastCompFail > 0)) {
             if (TotalDiffs > 0 && Live() && !FPending) {
                 CurPMItem->ScriptDisplay = sdAlways;
                 WhenSyncAutoRun = true;

@@ -450,6 +450,15 @@ void TfProjectManager::SetAsideDamaged(const QString& FileName, const QString& E
                   .arg(FileName, Aside, Outcome, Error));
 }
 
+void TfProjectManager::ReportSaveFailure(const QStringList& Errors) {
+    SetListSaveFailed(true);
+    // Standard error and the error log hear of it also while the program closes, when no window is left to say it.
+    for (const QString& Error : Errors)
+        WriteRunError(FSettings, Error);
+    if (!QuietMode() && !ProgramClosing())
+        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Errors.join(u'\n')));
+}
+
 void TfProjectManager::Note(const QString& Text, TNoteKind Kind) {
     if (QuietMode()) {
         FRuns->ErrorOut(Text);
@@ -604,18 +613,22 @@ bool TfProjectManager::ShowBulkTools() {
 
 void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
     AddTrace(2211);
-    QString Error;
+    // Each file is written whatever became of the other, and each failure names its file.
+    QStringList Errors;
     try {
         // The list first: an entry its merge moves to another ID takes its history along.
         if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers))
-            Error = QStringLiteral("The project list %1 was not saved.").arg(FListFileName);
-        if (FSettings && !FSettings->SaveProjectHistory(&FHistory))
-            Error = QStringLiteral("The run history was not saved.");
+            Errors << QStringLiteral("The project list %1 was not saved.").arg(FListFileName);
     } catch (const std::exception&) {
-        Error = ExceptionText(std::current_exception());
+        Errors << QStringLiteral("The project list was not saved: %1").arg(ExceptionText(std::current_exception()));
     }
-    if (!Error.isEmpty() && !ProgramClosing())
-        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Error));
+    QString HistoryError;
+    if (FSettings && !FSettings->SaveProjectHistory(&FHistory, QString(), &HistoryError))
+        Errors
+            << (HistoryError.isEmpty()
+                    ? QStringLiteral("The run history %1 was not saved.").arg(FSettings->ProjectHistoryFile(QString()))
+                    : QStringLiteral("The run history was not saved: %1").arg(HistoryError));
+    if (!Errors.isEmpty()) ReportSaveFailure(Errors);
     // What another writer changed shows at once, whatever the caller asked.
     if (!Destroying() && (!NoRefresh || FXML.TookFileChanges())) RefreshProjectList();
 }

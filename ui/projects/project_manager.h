@@ -170,6 +170,7 @@ protected:
 private:
     void Note(const QString& Text, TNoteKind Kind = nkError);
     void NoteKept(const TProjectListItem& Item);
+    void ReportSaveFailure(const QStringList& Errors);
     void SetAsideDamaged(const QString& FileName, const QString& Error, const QString& Outcome);
     void LayoutHeader();
     QWidget* pHeader = nullptr;

@@ -7,6 +7,7 @@
 #include "core/project/process_events.h"
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
+#include "core/settings/base_connection.h"
 #include "core/settings/project_groups.h"
 #include "shell/on_completion.h"
 #include "shell/project_runner.h"
@@ -152,6 +153,7 @@ int TProjectRuns::GoCmdLine() {
     } else if (QuietMode() && QuietRunTimeout() > 0 && !FWatchdog) {
         FWatchdog = std::make_unique<TRunWatchdog>(QuietRunTimeout() * 1000,
                                                    [this](const QString& Doing) { RunStalled(Doing); });
+        FWatchdog->SideOf = [this](const TDbConnectParams& Params) { return SideOf(Params); };
     }
     return int(FCmdIDs.size());
 }
@@ -252,14 +254,35 @@ void TProjectRuns::RunStalled(const QString& Doing) {
                .arg(Open.join(QStringLiteral("; ")),
                     Doing.isEmpty() ? QString() : QStringLiteral("; waiting on ") + Doing));
     FCmdFailed = true;
-    CloseQuiet(-1);
+    // The run has waited its time-out and its servers' answer already; the worker stuck in a server call gets no
+    // second time-out before the end.
+    CloseQuiet(-1, std::max(FWatchdog ? FWatchdog->LeftOfBoundMs() : 0, 1000));
+}
+
+QString TProjectRuns::SideOf(const TDbConnectParams& Params) const {
+    const auto Same = [&](const TBaseConnection* C) {
+        return C && C->ReadDatabase().compare(Params.Database, Qt::CaseInsensitive) == 0 &&
+               Params.Server.startsWith(C->ReadServerName(), Qt::CaseInsensitive);
+    };
+    QStringList Sides;
+    for (const TProjectListItem* Item : CLIRunList()) {
+        const auto* P = dynamic_cast<const TSchemaCompareProject*>(Item->RunProject.get());
+        if (!P) continue;
+        if (Same(P->ReadSourceConnection()) && !Sides.contains(u"Source")) Sides << QStringLiteral("Source");
+        if (Same(P->ReadTargetConnection()) && !Sides.contains(u"Target")) Sides << QStringLiteral("Target");
+    }
+    return Sides.join(QStringLiteral(" or the "));
 }
 
 void TProjectRuns::CloseQuiet(int Code) {
+    CloseQuiet(Code, std::clamp(QuietRunTimeout(), 5, 30) * 1000);
+}
+
+void TProjectRuns::CloseQuiet(int Code, int GraceMs) {
     // A worker stuck in a server call (a run that failed on one link while another hangs) holds up the orderly
     // close, which waits for it: after a grace the run ends all the same, with its own code.
-    std::thread([Code, Grace = std::clamp(QuietRunTimeout(), 5, 30)] {
-        std::this_thread::sleep_for(std::chrono::seconds(Grace));
+    std::thread([Code, GraceMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(GraceMs));
         std::fflush(nullptr);
         std::_Exit(Code);
     }).detach();

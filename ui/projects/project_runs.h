@@ -14,6 +14,7 @@ class THistoryList;
 class TProjectList;
 class TProjectListItem;
 class TRunWatchdog;
+struct TDbConnectParams;
 
 class TProjectRuns {
 public:
@@ -58,9 +59,13 @@ private:
     void CloseWhenDone();
     // The quiet run's close, bounded: a worker stuck in a server call would hold it up.
     void CloseQuiet(int Code);
+    // GraceMs: how long a worker stuck in a server call may hold up the orderly close.
+    void CloseQuiet(int Code, int GraceMs);
     // The watchdog found no progress: the run ends with -1 and says which projects were still open and what they
     // waited on (Doing: the statement that no longer runs at its server, when one was in flight).
     void RunStalled(const QString& Doing);
+    // The side of the open runs whose connection Params are.
+    QString SideOf(const TDbConnectParams& Params) const;
     // A command-line history run that deployed without an On Completion list compares again: its exit code comes
     // from what is left. False when the item is no such run.
     bool RecompareAfterDeploy(TProjectListItem& Item);

@@ -153,8 +153,10 @@ void TRunWatchdog::EndCheck() {
         const QString Why =
             Answers[I].Done ? Answers[I].Why
                             : QStringLiteral("the server did not answer within %1 s").arg((FCheckBoundMs + 999) / 1000);
+        const QString Side = SideOf ? SideOf(S.Params) : QString();
         // Its literals stay out of the message: a statement may carry a password or the user's data.
-        Doing = QStringLiteral("the statement in flight for %1 s, \"%2\": %3")
+        Doing = QStringLiteral("the statement in flight%1 for %2 s, \"%3\": %4")
+                    .arg(Side.isEmpty() ? QString() : QStringLiteral(" on the ") + Side)
                     .arg(S.WaitedMs / 1000)
                     .arg(MaskSqlLiterals(S.Sql, LanguageOf(S.Params.Provider), 200), Why);
     }
@@ -165,6 +167,10 @@ void TRunWatchdog::EndCheck() {
         return;
     }
     Fire(Doing);
+}
+
+int TRunWatchdog::LeftOfBoundMs() const {
+    return int(std::max<qint64>(0, qint64(FTimeoutMs) + FCheckBoundMs - FSince.elapsed()));
 }
 
 void TRunWatchdog::Fire(const QString& Doing) {

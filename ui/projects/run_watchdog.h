@@ -29,6 +29,13 @@ public:
 
     void HandleMessage(TMessageRec& Message) override;
 
+    // The side ("Source", "Target") whose connection a statement's parameters are, named in the message; empty
+    // where none is known.
+    std::function<QString(const TDbConnectParams& Params)> SideOf;
+    // What is left, once Stalled is called, of the time-out and the check's bound together: the run is to end
+    // within them.
+    int LeftOfBoundMs() const;
+
 private:
     struct TCheck;
 

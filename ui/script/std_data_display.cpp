@@ -16,6 +16,7 @@
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "platform/os/idle_inhibitor.h"
+#include "platform/os/whole_file.h"
 #include "shell/reg_details.h"
 #include "ui/script/result_rows.h"
 #include "widgets/editor/rtf_export.h"
@@ -49,7 +50,6 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -801,17 +801,12 @@ QStringList TfStdDataDisplay::GridLines(TSaveStyle Style, bool IncHeader, bool E
 bool TfStdDataDisplay::SaveGridToFile(const QString& Filename, TSaveStyle Style, bool IncHeader, bool ErrorsOnly) {
     if (ActiveDataRows->Rows().isEmpty()) return false;
     const QStringList Lines = GridLines(Style, IncHeader, ErrorsOnly);
-    QSaveFile F(Filename);
-    bool Ok = F.open(QIODevice::WriteOnly);
-    if (Ok) {
-        F.write((Lines.join(u'\n') + u'\n').toUtf8());
-        Ok = F.commit();
-    }
+    QString Error;
+    const bool Ok = WriteWholeFile(Filename, (Lines.join(u'\n') + u'\n').toUtf8(), Error);
     if (Ok)
         ShowNoteMsg(this, QStringLiteral("Saved %1").arg(Filename), QPixmap(), 4000);
     else
-        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(F.errorString()), QPixmap(), 10000, true,
-                    nkError);
+        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(Error), QPixmap(), 10000, true, nkError);
     return Ok;
 }
 
@@ -848,13 +843,7 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
     QString Error;
     if (Name.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive)) {
         // RTF is ASCII: what lies beyond it is escaped by the export.
-        QSaveFile F(Name);
-        Ok = F.open(QIODevice::WriteOnly);
-        if (Ok) {
-            F.write(SelectedRtf().toLatin1());
-            Ok = F.commit();
-        }
-        if (!Ok) Error = F.errorString();
+        Ok = WriteWholeFile(Name, SelectedRtf().toLatin1(), Error);
     } else if (FScriptFromFile) {
         if (QFileInfo(Name).absoluteFilePath() != QFileInfo(ScriptFilename).absoluteFilePath()) {
             QFile::remove(Name);
@@ -863,13 +852,7 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
             if (!Ok) Error = Src.errorString();
         }
     } else {
-        QSaveFile F(Name);
-        Ok = F.open(QIODevice::WriteOnly);
-        if (Ok) {
-            F.write(ScriptFileBytes(DataSQL->text(), Format));
-            Ok = F.commit();
-        }
-        if (!Ok) Error = F.errorString();
+        Ok = WriteWholeFile(Name, ScriptFileBytes(DataSQL->text(), Format), Error);
     }
     if (!Ok) {
         FSaveError = QStringLiteral("Cannot save the script to %1 (%2)").arg(Name, Error);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/base/log_file.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -49,6 +51,28 @@ TEST(LogFile, CreateWriteAppend) {
     ASSERT_TRUE(CreateLogFile(path, false, true)); // recreated, no header
     EXPECT_TRUE(WriteLogLine(QStringLiteral("only"), true));
     EXPECT_EQ(ReadAll(path), QByteArray("\xFF\xFEo\0n\0l\0y\0\r\0\n\0", 14));
+}
+
+// A disk with no room left: a new log that cannot be written whole leaves the last one as it was, and a line that
+// cannot be appended leaves what the log held. Both say so.
+TEST(LogFile, AFullDiskKeepsTheLogThatWasThere) {
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    const QString path = Disk / "run.log";
+    ASSERT_TRUE(CreateLogFile(path));
+    ASSERT_TRUE(WriteLogLine(QStringLiteral("the last run"), true));
+    const QByteArray last = ReadAll(path);
+
+    Disk.Fill();
+    const bool created = CreateLogFile(path) && WriteLogLine(QString(3000, u'n'), false);
+    const bool closed = WriteLogLine(QStringLiteral("the end"), true);
+    const bool appended = CreateLogFile(path, true, true) && WriteLogLine(QString(3000, u'a'), true);
+    Disk.Free();
+    EXPECT_FALSE(created && closed);
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(ReadAll(path), last);
+    EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files), QStringList{"run.log"});
+    EXPECT_FALSE(WriteLogLine(QStringLiteral("none open")));
 }
 
 } // namespace

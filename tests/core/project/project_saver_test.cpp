@@ -1,6 +1,7 @@
 #include "core/meta/collection.h"
 #include "core/project/project_saver.h"
 #include "core/project/save_queue.h"
+#include "tests/support/full_disk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,6 +164,42 @@ TEST_F(SaveQueueTest, AFailedWriteIsReportedAndKeptQueuedUntilALaterPassWritesIt
     EXPECT_TRUE(SaveQueue()->Items().empty());
     EXPECT_EQ(ReadAll(Dir.filePath("no/such/folder/x.wkf")), QByteArray("X"));
     EXPECT_EQ(ReadAll(Dir.filePath("y.wkf")), QByteArray("Y"));
+}
+
+// A project written on a disk with no room keeps its old file whole; the failure says why, and the edits stay
+// queued for a pass that finds room.
+TEST_F(SaveQueueTest, AWriteThatFindsNoRoomKeepsTheOldFile) {
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    const QString File = Disk / "shop.wkf";
+    {
+        QFile Old(File);
+        ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(Old.write("the project as it was"), 21);
+    }
+    TPersistent* shop = NewProject(File, QByteArray(500, 'p'));
+    QueueProjectSave(shop, 1, false);
+    ASSERT_TRUE(SetFreeAfterSave(shop));
+    Disk.Fill();
+    {
+        TProjectSaver saver;
+        bool finished = false;
+        saver.OnFinished = [&]() { finished = true; };
+        saver.SaveAll();
+        QElapsedTimer t;
+        t.start();
+        while (!finished && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(finished);
+        ASSERT_EQ(saver.Errors().size(), 1);
+        EXPECT_TRUE(saver.Errors().front().contains(File)) << saver.Errors().front().toStdString();
+        EXPECT_TRUE(saver.Errors().front().contains(Disk.NoRoomText())) << saver.Errors().front().toStdString();
+    }
+    Disk.Free();
+    EXPECT_EQ(ReadAll(File), QByteArray("the project as it was"));
+    EXPECT_EQ(FindQueuedProject(File), shop);
+    RunPass();
+    EXPECT_EQ(ReadAll(File), QByteArray(500, 'p'));
 }
 
 TEST_F(SaveQueueTest, ChangesQueuedDuringAWriteAreKept) {

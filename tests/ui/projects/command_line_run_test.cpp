@@ -19,6 +19,7 @@
 #include "tests/platform/dac_test_support.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/damaged_client.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/program_process.h"
 #include "tests/support/severing_proxy.h"
 #include "tests/support/snapshot_round_trip.h"
@@ -340,6 +341,40 @@ TEST_F(CommandLineRun, AQuietHistoryRunWithoutOnCompletionDeploysTheCheckedObjec
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 2);
 }
 
+// The project folder on a disk that is full by the end of the run: the run's own work is done, yet the list and
+// the history it writes at its end find no room. Both stay as they were, standard error names each, and the run
+// does not end with 0.
+TEST_F(CommandLineRun, AQuietRunWhoseListCannotBeWrittenKeepsItAndDoesNotEndWithZero) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    Projects = Disk.Path() + "/";
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kProjectFolderValue, Projects));
+    SaveSettings(Projects);
+    SaveProject("Plain", Src, Tgt, {});
+    SaveList();
+    ASSERT_TRUE(Run({"Plain", "/R", "/Q"}, 60000).EndedWith(0)) << Describe(R);
+    const QString ListFile = Projects + "SZSS_ProjectList.xml", HistoryFile = Projects + "ZelvoProjectHistory.xml";
+    QFile ListIn(ListFile), HistoryIn(HistoryFile);
+    ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly) && HistoryIn.open(QIODevice::ReadOnly)) << HistoryFile.toStdString();
+    const QByteArray List = ListIn.readAll(), History = HistoryIn.readAll();
+    ListIn.close();
+    HistoryIn.close();
+
+    Disk.Fill();
+    Run({"Plain", "/R", "/Q"}, 60000);
+    Disk.Free();
+    EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The project list was not saved: Cannot write \"" + ListFile + "\"")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The run history was not saved: Cannot write \"" + HistoryFile + "\"")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains(Disk.NoRoomText())) << Describe(R);
+    ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly) && HistoryIn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ListIn.readAll(), List);
+    EXPECT_EQ(HistoryIn.readAll(), History);
+}
+
 TEST_F(CommandLineRun, AHistoryRunCountsAColumnOrderTheOptionsIgnoreAsEqual) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
@@ -550,6 +585,8 @@ TEST_F(CommandLineRun, AConnectionKilledMidLoadEndsWithMinusOne) {
     EXPECT_EQ(R.Err.count("Project Shop failed"), 1) << Describe(R);
 }
 
+// A stall ends within the time-out and the check's own bound, the probe held unanswered as the stalled link holds
+// it; the message names the side whose statement hung.
 TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
@@ -559,18 +596,27 @@ TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
     const auto Hung = SaveRelayedShop(server, Src, Tgt, [](TSeveringProxy& P, qint64 Half) { P.StallAfter(Half); });
     ASSERT_TRUE(Hung);
     TSettingsStore Store(Home.MachineSettingsFile());
-    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "2"));
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "10"));
 
-    EXPECT_TRUE(Run({"Shop", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    QElapsedTimer SinceStall;
+    Run({"Shop", "/Q"}, 90000, {}, [&](QProcess&) {
+        if (Hung->Stalled() && !SinceStall.isValid()) SinceStall.start();
+    });
+    ASSERT_TRUE(SinceStall.isValid()) << Describe(R);
+    const qint64 AfterStall = SinceStall.elapsed();
+    EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+    EXPECT_GE(Hung->Held(), 1) << Describe(R);
+    // 10 s without progress, 10 s for the servers' answer, a tick of each, and the end: not a second time-out.
+    EXPECT_LT(AfterStall, 25000) << Describe(R);
     EXPECT_TRUE(R.Err.contains("the run stopped making progress")) << Describe(R);
-    // The load's statement no longer runs at the server: the watchdog names it.
-    EXPECT_TRUE(R.Err.contains("waiting on the statement in flight for")) << Describe(R);
-    // The statement shows with no literal in it.
+    // The load's statement no longer runs at the server: the watchdog names it and its side.
     const QRegularExpressionMatch Shown =
-        QRegularExpression(R"re(waiting on the statement in flight for \d+ s, "(.*)": )re").match(R.Err);
+        QRegularExpression(R"re(waiting on the statement in flight on the (Source|Target) for \d+ s, "(.*)": )re")
+            .match(R.Err);
     ASSERT_TRUE(Shown.hasMatch()) << Describe(R);
-    EXPECT_FALSE(QString(Shown.captured(1)).remove("'...'").contains(u'\'')) << Describe(R);
-    EXPECT_FALSE(Shown.captured(1).contains(Src.Name())) << Describe(R);
+    // The statement shows with no literal in it.
+    EXPECT_FALSE(QString(Shown.captured(2)).remove("'...'").contains(u'\'')) << Describe(R);
+    EXPECT_FALSE(Shown.captured(2).contains(Src.Name())) << Describe(R);
     EXPECT_TRUE(ErrorLog().contains("the run stopped making progress")) << ErrorLog().toStdString();
 }
 
@@ -734,6 +780,79 @@ TEST_F(CommandLineRun, AScriptFailingOnTheTargetEndsWithTenAndSaysWhichStatement
     EXPECT_TRUE(Lines[0].contains("in \"CREATE UNIQUE INDEX `uq_v` ON `u`")) << Describe(R);
     EXPECT_TRUE(Lines[0].contains("Duplicate entry")) << Describe(R);
     EXPECT_TRUE(ErrorLog().contains(Lines[0])) << ErrorLog().toStdString();
+}
+
+// A history run deploys and compares again; what its script reported is its code, whatever that compare finds: 10
+// for the synchronisation script, 20 for the data script.
+TEST_F(CommandLineRun, AHistoryRunWhoseScriptReportedErrorsEndsWithTheScriptsCode) {
+    ZELVO_REQUIRE_MARIADB(server);
+    struct TCase {
+        const char* Name;
+        bool Data;
+        int Code;
+    };
+    for (const TCase& Case : {TCase{"Schema", false, 10}, TCase{"Data", true, 20}}) {
+        SCOPED_TRACE(Case.Name);
+        TMySQLTestDb Src(server), Tgt(server);
+        if (Case.Data) {
+            // The target refuses one of the rows the script writes.
+            Src.Exec("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, v INT)");
+            Tgt.Exec("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, v INT CHECK (v < 10))");
+            Src.Exec("INSERT INTO c VALUES (1, 1), (2, 50)");
+        } else {
+            FailingUniqueKey(Src, Tgt);
+        }
+        TOptions O;
+        O.Data = Case.Data;
+        List.Clear();
+        SaveProject(Case.Name, Src, Tgt, {}, O);
+        SaveListAnew();
+        EXPECT_TRUE(Run({Case.Name, "/R", "/Q"}, 60000).EndedWith(Case.Code)) << Describe(R);
+        EXPECT_TRUE(R.Err.contains("script error")) << Describe(R);
+    }
+}
+
+// The link is cut while the target's answer to a deployed statement is on its way, and is back at once: the server
+// ran the statement, the run never heard. The history run's compare after the deployment finds the pair in sync, yet
+// the script reported a failure: the run ends with its code, never 0.
+TEST_F(CommandLineRun, AnAnswerLostDuringAHistoryRunsDeploymentEndsWithTheScriptsCode) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    OneColumnMore(Src, Tgt);
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    TOptions Relayed;
+    Relayed.Server = "127.0.0.1";
+    Relayed.Port = Relay.Port();
+    SaveProject("Lost", Src, Tgt, {}, Relayed);
+    SaveList();
+
+    // The ALTER waits on a lock held here; once it waits the relay stalls, the lock goes, the server runs the ALTER,
+    // and its answer, held in the relay, is cut.
+    auto Holder = CreateDbConnection(MariaDbParams(server));
+    Holder->Execute(QString("LOCK TABLES `%1`.t WRITE").arg(Tgt.Name()));
+    std::atomic<bool> Ended{false}, Stalled{false}, Cut{false};
+    std::thread Watch([&] {
+        while (!Ended && !AnAlterWaits(server, Tgt, 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Relay.HoldAfter(1 << 20);
+        Relay.Stall();
+        Stalled = true;
+        while (!Ended && Columns(server, Tgt, "t") != 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Relay.CutOpen();
+        Cut = true;
+    });
+    Run({"Lost", "/R", "/Q"}, 60000, {}, [&](QProcess&) {
+        if (Stalled && Holder) Holder.reset();
+    });
+    Ended = true;
+    Watch.join();
+    EXPECT_TRUE(Cut);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2);
+    EXPECT_TRUE(R.EndedWith(10)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("script error")) << Describe(R);
+    EXPECT_TRUE(FilesHolding("Compare after deployment: 0 Different").size() == 1) << Describe(R);
 }
 
 TEST_F(CommandLineRun, AProjectFileWithOverridesSyncsTheOtherTargetAndKeepsThePasswordsOut) {
@@ -1079,6 +1198,8 @@ TEST_F(CommandLineRun, ADataScriptFromADamagedStoredResultEndsTheRunAtOnce) {
 
 // The target's read killed on the server half-way: the quiet run fails with the table and the server's text, and
 // nothing is scripted from what was read.
+// A table whose read fails ends the run at once with -1, whatever On Completion steps follow and whether it runs as
+// a history run or not; nothing is scripted from it.
 TEST_F(CommandLineRun, AQuietDataCompareWhoseReadIsKilledEndsWithMinusOne) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
@@ -1091,41 +1212,53 @@ TEST_F(CommandLineRun, AQuietDataCompareWhoseReadIsKilledEndsWithMinusOne) {
     Data.Data = true;
     SaveProject("Killed", Src, Tgt, {CSave, CExecute}, Data);
     SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "60"));
 
-    // The kill comes from here while the program reads; the program's own read is found by its text.
-    std::atomic<bool> Done{false}, Killed{false};
-    std::thread Killer([&] {
-        auto Db = CreateDbConnection(MariaDbParams(server));
-        Db->Open();
-        QElapsedTimer Clock;
-        Clock.start();
-        while (!Done && !Killed && Clock.elapsed() < 100000) {
-            auto Q = Db->CreateQuery();
-            // The reader names the table without its database: the session's database tells the target's read.
-            Q->SQL() << QString("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
-                                "'SELECT%`big`%ORDER BY%' AND TIME_MS >= 200 AND ID <> CONNECTION_ID()")
-                            .arg(Tgt.Name());
-            Q->Open();
-            if (!Q->Eof()) {
-                const qint64 Id = Q->Field(0).AsInt64();
+    for (const QStringList& Args : {QStringList{"Killed", "/Q"}, QStringList{"Killed", "/R", "/Q"}}) {
+        SCOPED_TRACE(Args.join(' ').toStdString());
+        // The kill comes from here while the program reads; the program's own read is found by its text.
+        std::atomic<bool> Done{false}, Killed{false};
+        std::thread Killer([&] {
+            auto Db = CreateDbConnection(MariaDbParams(server));
+            Db->Open();
+            QElapsedTimer Clock;
+            Clock.start();
+            while (!Done && !Killed && Clock.elapsed() < 100000) {
+                auto Q = Db->CreateQuery();
+                // The reader names the table without its database: the session's database tells the target's read.
+                Q->SQL() << QString("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
+                                    "'SELECT%`big`%ORDER BY%' AND TIME_MS >= 200 AND ID <> CONNECTION_ID()")
+                                .arg(Tgt.Name());
+                Q->Open();
+                if (!Q->Eof()) {
+                    const qint64 Id = Q->Field(0).AsInt64();
+                    Q->Close();
+                    Db->Execute(QString("KILL %1").arg(Id));
+                    Killed = true;
+                    break;
+                }
                 Q->Close();
-                Db->Execute(QString("KILL %1").arg(Id));
-                Killed = true;
-                break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            Q->Close();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
-    const TProgramRun& Ended = Run({"Killed", "/Q"});
-    Done = true;
-    Killer.join();
-    ASSERT_TRUE(Killed) << "the read ended before it could be killed";
-    EXPECT_TRUE(Ended.EndedWith(255)) << Describe(R);
-    EXPECT_TRUE(R.Err.contains("big")) << Describe(R);
-    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.big").arg(Tgt.Name())), 396000);
-    EXPECT_EQ(FilesNamed("Killed-sync"), QStringList());
-    EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+        });
+        QElapsedTimer SinceKill;
+        const TProgramRun& Ended = Run(Args, 120000, {}, [&](QProcess&) {
+            if (Killed && !SinceKill.isValid()) SinceKill.start();
+        });
+        const qint64 AfterKill = SinceKill.isValid() ? SinceKill.elapsed() : -1;
+        Done = true;
+        Killer.join();
+        ASSERT_TRUE(Killed) << "the read ended before it could be killed";
+        EXPECT_TRUE(Ended.EndedWith(255)) << Describe(R);
+        EXPECT_TRUE(R.Err.contains("big")) << Describe(R);
+        EXPECT_FALSE(R.Err.contains("stopped making progress")) << Describe(R);
+        // At once: the watchdog, whose timeout is 60 s here, never has to end it.
+        EXPECT_LT(AfterKill, 30000) << Describe(R);
+        EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.big").arg(Tgt.Name())), 396000);
+        EXPECT_EQ(FilesNamed("Killed-sync"), QStringList());
+        EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+    }
 }
 
 } // namespace

@@ -250,6 +250,42 @@ TEST_F(ProjectManager, LoadsTheListAndKeepsGroupsServersSettingsAndHistoryThroug
     EXPECT_EQ(PM->History().GetItem(0)->HistoryName, "Shop");
 }
 
+// The list and the history are written each whatever became of the other, and a file that could not be written is
+// named in the note; a quiet run would then not end with 0.
+TEST_F(ProjectManager, AListOrHistoryThatCannotBeWrittenLeavesTheOtherWrittenAndIsNamed) {
+    struct TCase {
+        const char* Blocked;
+        const char* Written;
+        const char* Said;
+    };
+    const TCase Cases[] = {{"SZSS_ProjectList.xml", "ZelvoProjectHistory.xml", "The project list was not saved: "},
+                           {"ZelvoProjectHistory.xml", "SZSS_ProjectList.xml", "The run history was not saved: "}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Blocked);
+        QFile::remove(Dir.filePath(Case.Blocked));
+        QFile::remove(Dir.filePath(Case.Written));
+        // A folder where the file goes: no write can replace it.
+        ASSERT_TRUE(QDir(Dir.path()).mkdir(Case.Blocked));
+        PM->ResetProjectList();
+        Add("Shop", ptSchemaCompare, 0);
+        PM->Runs().AddHistory(*PM->ProjectList()->GetItem(0));
+        Notes.clear();
+        SetListSaveFailed(false);
+        PM->SaveProjectStuff(false, true);
+        EXPECT_TRUE(QFileInfo(Dir.filePath(Case.Written)).isFile());
+        QFile Written(Dir.filePath(Case.Written));
+        ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(Written.readAll().contains("Shop"));
+        ASSERT_EQ(Notes.size(), 1) << Notes.join('\n').toStdString();
+        EXPECT_TRUE(Notes[0].contains(Case.Said + QString("Cannot write \"") + Dir.filePath(Case.Blocked)))
+            << Notes[0].toStdString();
+        EXPECT_FALSE(Notes[0].contains(Case.Written)) << Notes[0].toStdString();
+        EXPECT_TRUE(ListSaveFailed());
+        QDir(Dir.filePath(Case.Blocked)).removeRecursively();
+    }
+    SetListSaveFailed(false);
+}
+
 TEST_F(ProjectManager, ADamagedHistoryOrLayoutFileIsSetAsideAndTheListStillLoads) {
     Add("Shop", ptSchemaCompare, 0);
     PM->SaveProjectStuff(false, false);

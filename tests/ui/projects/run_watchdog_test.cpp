@@ -101,4 +101,34 @@ TEST(RunWatchdog, ProgressDuringTheCheckKeepsTheRun) {
     EXPECT_EQ(Servers.Asked, 2);
 }
 
+// A server that answers at once that the session is idle: the run ends at its time-out, its message names the side
+// the statement's connection serves, and the end keeps what is left of the check's bound.
+TEST(RunWatchdog, AnIdleSessionEndsTheRunAtItsTimeoutNamingTheSide) {
+    TScriptedDbConnection A;
+    const TDbInFlightScope First(A, "ALTER TABLE t ADD v INT");
+    QString Doing;
+    int LeftMs = -1;
+    TRunWatchdog* Self = nullptr;
+    TRunWatchdog Dog(
+        100,
+        [&](const QString& D) {
+            Doing = D;
+            LeftMs = Self->LeftOfBoundMs();
+        },
+        [](const TDbStatementInFlight&, int, int, QString& Why) {
+            Why = "the server is not running it: it finished, or never received it";
+            return false;
+        },
+        2000);
+    Self = &Dog;
+    Dog.SideOf = [](const TDbConnectParams&) { return QStringLiteral("Target"); };
+    Pump([&] { return !Doing.isEmpty(); }, 5000);
+    EXPECT_TRUE(Doing.startsWith("the statement in flight on the Target for ")) << Doing.toStdString();
+    EXPECT_TRUE(Doing.endsWith("\"ALTER TABLE t ADD v INT\": the server is not running it: it finished, or never "
+                               "received it"))
+        << Doing.toStdString();
+    EXPECT_GT(LeftMs, 1000);
+    EXPECT_LE(LeftMs, 2000);
+}
+
 } // namespace
