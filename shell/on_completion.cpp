@@ -61,11 +61,17 @@ bool IsErrorRow(TDataStatus Status, const TRowData* Row) {
 } // namespace
 
 int QuietExitCode(const TOnCompletion& List) {
-    // A failure is never hidden behind the script's errors.
-    if (List.LastCompFail > 0) return -1;
+    // A script that reported errors keeps its code even when the run failed after it: a pipeline must know that
+    // statements ran and some failed, whatever came next.
     if (List.LastErrorCount > 0) return 10;
     if (List.LastDErrorCount > 0) return 20;
+    if (List.LastCompFail > 0) return -1;
     return List.LastCompError > 0 ? 1 : 0;
+}
+
+int StrongerExitCode(int A, int B) {
+    const auto Rank = [](int Code) { return Code == 10 ? 4 : Code == 20 ? 3 : Code < 0 ? 2 : Code > 0 ? 1 : 0; };
+    return Rank(B) > Rank(A) ? B : A;
 }
 
 void FailItemRun(TProjectListItem& Item, const QString& Why, TItemStatus Status, int StateCode) {

@@ -14,9 +14,11 @@ class TOnCompletion;
 class TProjectListItem;
 class TSystemSettings;
 
-// -1 the run failed (over every other code), 10 the script and 20 the data script reported errors, 1 the compare
+// 10 the script and 20 the data script reported errors (over every other code), -1 the run failed, 1 the compare
 // reported differences, else 0.
 int QuietExitCode(const TOnCompletion& List);
+// Of two runs' codes the one that wins by that order (10, 20, -1, 1, 0).
+int StrongerExitCode(int A, int B);
 
 // The one way a run fails: the item shows Why and takes Status (psLoadFailed: the run could not load or compare;
 // psInternalFail: it failed after), it runs no more, its On Completion list counts the failure and skips the rest,

@@ -16,6 +16,7 @@
 #include "schema/sqlserver/sqlserver_rules.h"
 #include "shell/command_line.h"
 #include "shell/master_form.h"
+#include "shell/on_completion.h"
 #include "shell/reg_details.h"
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
@@ -172,7 +173,7 @@ int RunProgram(int Argc, char** Argv) {
         if (Entry.Start()) Code = Entry.Exec();
     }
     // A quiet run whose project list or run history was not written has not done its work.
-    if (QuietMode() && ListSaveFailed()) Code = -1;
+    if (QuietMode() && ListSaveFailed()) Code = StrongerExitCode(Code, -1);
     // A quiet run's watchdog may still be asking a server that does not answer; its thread uses the program's
     // globals, which would be destroyed under it: the program ends at once, with its own code.
     if (!DbProbesEnded(KProbeEndWaitMs)) {

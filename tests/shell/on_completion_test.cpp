@@ -382,9 +382,9 @@ TEST_F(OnCompletion, QuietExitCodes) {
     struct TCase {
         int Fail, Comp, Script, Data, Code;
     };
-    // A failure wins over every other code, the script's errors over the compare's differences.
-    for (const TCase& C : {TCase{1, 0, 2, 1, -1}, TCase{1, 0, 0, 0, -1}, TCase{0, 4, 0, 0, 1}, TCase{0, 0, 0, 3, 20},
-                           TCase{1, 2, 0, 1, -1}, TCase{0, 3, 2, 1, 10}, TCase{0, 0, 0, 0, 0}}) {
+    // The script's errors win over a failure and the compare's differences, the script's over the data script's.
+    for (const TCase& C : {TCase{1, 0, 2, 1, 10}, TCase{1, 0, 0, 0, -1}, TCase{0, 4, 0, 0, 1}, TCase{0, 0, 0, 3, 20},
+                           TCase{1, 2, 0, 1, 20}, TCase{1, 2, 0, 0, -1}, TCase{0, 3, 2, 1, 10}, TCase{0, 0, 0, 0, 0}}) {
         TOnCompletion L;
         L.LastCompFail = C.Fail;
         L.LastCompError = C.Comp;
@@ -403,12 +403,23 @@ TEST_F(OnCompletion, QuietExitCodes) {
     SetAutomationMode(true);
     SetQuietMode(true);
     H.Mgr->PerformOnComplete(I, AddStep(11), 0);
-    EXPECT_EQ(Exits, QList<int>{-1});
+    EXPECT_EQ(Exits, QList<int>{10});
     List->Active = true;
-    List->LastCompFail = 0;
+    List->LastErrorCount = 0;
     List->LastDErrorCount = 0;
     H.Mgr->PerformOnComplete(I, AddStep(20), 0);
-    EXPECT_EQ(Exits, QList<int>({-1, 10}));
+    EXPECT_EQ(Exits, QList<int>({10, -1})) << "the failure stands once the script's errors are gone";
+}
+
+TEST(QuietExitCode, OfSeveralRunsTheStrongerWins) {
+    struct TCase {
+        int A, B, Code;
+    };
+    for (const TCase& C : {TCase{0, 1, 1}, TCase{1, -1, -1}, TCase{-1, 20, 20}, TCase{20, 10, 10}, TCase{10, -1, 10},
+                           TCase{-1, 0, -1}, TCase{0, 0, 0}}) {
+        EXPECT_EQ(StrongerExitCode(C.A, C.B), C.Code) << C.A << " " << C.B;
+        EXPECT_EQ(StrongerExitCode(C.B, C.A), C.Code) << C.B << " " << C.A;
+    }
 }
 
 TEST_F(OnCompletion, AlteredScriptRunsNothingAndTheListGoesOn) {

@@ -175,15 +175,12 @@ void TProjectRuns::RunTemporary(const QString& FileName) {
 }
 
 int TProjectRuns::CommandLineExitCode() const {
-    if (FCmdFailed || (FCmdMissing && FCmdIDs.isEmpty())) return -1;
-    int Code = 0;
+    int Code = FCmdFailed || (FCmdMissing && FCmdIDs.isEmpty()) ? -1 : 0;
     for (int ID : FCmdIDs) {
         const TProjectListItem* Item = FList.FindByID(ID);
         if (!Item) continue;
         const TOnCompletion* List = Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
-        const int One = List ? QuietExitCode(*List) : Item->LastRunCode;
-        if (One < 0) return -1;
-        Code = std::max(Code, One);
+        Code = StrongerExitCode(Code, List ? QuietExitCode(*List) : Item->LastRunCode);
     }
     return Code;
 }
