@@ -118,6 +118,13 @@ void TSeveringProxy::Loop() {
             }
             if (Still) Alive = false;
             if (Alive && (CR & (POLLIN | POLLHUP | POLLERR))) Alive = Pass(Pairs[I].Client, Pairs[I].Server, Up);
+            if (Alive && (SR & POLLIN) && FSeverOnAnswer) {
+                // the server's answer is dropped with the link: it ran what it was sent, the client never hears
+                FSeverOnAnswer = false;
+                FSevered = true;
+                Kept.push_back(Pairs[I]);
+                continue;
+            }
             if (Alive && (SR & (POLLIN | POLLHUP | POLLERR))) Alive = Pass(Pairs[I].Server, Pairs[I].Client, Down);
             FServerBytes += Down;
             if (Alive) {

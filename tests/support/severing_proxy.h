@@ -27,6 +27,8 @@ public:
     // Stalls by itself once the server has sent this many bytes (0: never).
     void StallAfter(qint64 ServerBytes) { FStallAfter = ServerBytes; }
     void Sever() { FSevered = true; }
+    // Severs when the server next answers, the answer not passed on.
+    void SeverOnAnswer() { FSeverOnAnswer = true; }
     void Stall() { FStalled = true; }
     // A connection made while stalled is held only once this many were made before it; earlier ones pass as if
     // nothing stalled. A run's own connects, made in parallel, may fall into a stall; a probe's come after them.
@@ -51,7 +53,7 @@ private:
     quint16 FPort = 0;
     int FListen = -1;
     int FWake[2] = {-1, -1};
-    std::atomic<bool> FStop = false, FSevered = false, FStalled = false;
+    std::atomic<bool> FStop = false, FSevered = false, FStalled = false, FSeverOnAnswer = false;
     std::atomic<qint64> FSeverAfter = 0, FStallAfter = 0, FServerBytes = 0;
     std::atomic<int> FConnections = 0, FHeld = 0, FHoldAfter = 0;
     std::thread FThread;
