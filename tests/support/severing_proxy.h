@@ -27,6 +27,8 @@ public:
     // Stalls by itself once the server has sent this many bytes (0: never).
     void StallAfter(qint64 ServerBytes) { FStallAfter = ServerBytes; }
     void Sever() { FSevered = true; }
+    // The link is back: new connections pass again.
+    void Mend() { FSevered = false; }
     // Severs when the server next answers, the answer not passed on.
     void SeverOnAnswer() { FSeverOnAnswer = true; }
     void Stall() { FStalled = true; }
