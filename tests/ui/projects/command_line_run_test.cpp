@@ -550,6 +550,65 @@ TEST_F(CommandLineRun, AConnectionKilledMidLoadEndsWithMinusOne) {
     EXPECT_EQ(R.Err.count("Project Shop failed"), 1) << Describe(R);
 }
 
+// A rebuild of r (a new collation) cut before each of its statements in turn: the run stops there, no row of r or of
+// the child table that refers to it is lost, and the next quiet run brings the pair in line.
+TEST_F(CommandLineRun, ARebuildCutAtAnyStatementKeepsEveryRowAndTheNextRunConverges) {
+    ZELVO_REQUIRE_MARIADB(server);
+    const char* const Cuts[] = {"CREATE TABLE `Tmp_zelvo_xxx_r`",
+                                "INSERT INTO `Tmp_zelvo_xxx_r`",
+                                "SET @zelvo_copied",
+                                "SET @zelvo_sql",
+                                "EXECUTE zelvo_stmt",
+                                "DEALLOCATE PREPARE zelvo_stmt",
+                                "DROP TABLE IF EXISTS `Old_zelvo_xxx_r`"};
+    for (const char* Cut : Cuts) {
+        SCOPED_TRACE(Cut);
+        TMySQLTestDb Src(server), Tgt(server);
+        for (auto [Db, Collation] : {std::pair{&Src, "utf8mb4_bin"}, std::pair{&Tgt, "utf8mb4_general_ci"}}) {
+            Db->Exec(QString("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), KEY kv (v)) ENGINE=InnoDB "
+                             "COLLATE %1")
+                         .arg(Collation));
+            Db->Exec("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, r_id INT, CONSTRAINT fk_c_r FOREIGN KEY (r_id) "
+                     "REFERENCES r (id)) ENGINE=InnoDB");
+        }
+        Tgt.Exec("INSERT INTO r VALUES (1, 'one'), (2, 'two'), (3, 'three')");
+        Tgt.Exec("INSERT INTO c VALUES (10, 1), (20, 3)");
+        const auto Count = [&](const QString& Where) {
+            return Scalar(server, QString("SELECT COUNT(*) FROM %1").arg(Where.arg(Tgt.Name())));
+        };
+        TSeveringProxy Relay(server.Host, quint16(server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        TOptions Relayed;
+        Relayed.Server = "127.0.0.1";
+        Relayed.Port = Relay.Port();
+        List.Clear();
+        SaveProject("Rebuild", Src, Tgt, {CSave, CExecute}, Relayed);
+        SaveListAnew();
+        Relay.SeverOnClientText(Cut);
+        EXPECT_FALSE(Run({"Rebuild", "/Q"}).EndedWith(0)) << Describe(R);
+        ASSERT_TRUE(Relay.Severed()) << Describe(R);
+        EXPECT_TRUE(R.Err.contains("The connection to the server was lost at line")) << Describe(R);
+        // r keeps every row at every point of the swap
+        EXPECT_EQ(Count("`%1`.r"), 3) << Describe(R);
+
+        List.Clear();
+        SaveProject("Rebuild", Src, Tgt, {CSave, CExecute});
+        SaveListAnew();
+        EXPECT_TRUE(Run({"Rebuild", "/Q"}).EndedWith(0)) << Describe(R);
+        EXPECT_EQ(Count("`%1`.r"), 3);
+        EXPECT_EQ(Count("`%1`.c"), 2);
+        EXPECT_EQ(
+            Count("information_schema.TABLES WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME LIKE '%\\_zelvo\\_xxx\\_%'"), 0);
+        EXPECT_EQ(
+            Count("information_schema.TABLES WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = 'r' AND TABLE_COLLATION = "
+                  "'utf8mb4_bin'"),
+            1);
+        EXPECT_EQ(Count("information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = '%1' AND CONSTRAINT_NAME "
+                        "= 'fk_c_r'"),
+                  1);
+    }
+}
+
 TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
