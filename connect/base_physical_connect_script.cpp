@@ -270,8 +270,11 @@ void TBasePhysicalConnect::NoteSessionLoss(const std::exception& E, const QStrin
     }
     if (FRun.SessionLost) return;
     FRun.SessionLost = true;
-    FRun.LostAt = QStringLiteral("The connection to the server was lost at line %1: %2. The script stopped there; "
-                                 "no later statement ran")
+    const auto* D = dynamic_cast<const EDbError*>(&E);
+    const bool NeverOpen = D && D->Kind() == TDbErrorKind::Connect;
+    FRun.LostAt = QStringLiteral("The connection to the server %1 at line %2: %3. The script stopped there; no later "
+                                 "statement ran")
+                      .arg(NeverOpen ? QStringLiteral("could not be opened") : QStringLiteral("was lost"))
                       .arg(Line + 1)
                       .arg(ExceptionText(E));
     if (FRun.TailAhead) FRun.LostAt += QStringLiteral(" but its closing section, on a new connection");

@@ -819,7 +819,10 @@ TEST_F(MySQLRoundTrip, ACutAtAnyStatementOfARebuildEndsTheRunAndTheNextRunKeepsE
                 break;
             }
             EXPECT_EQ(Runner.Sent, Cut + 1) << "a statement ran after the connection was lost";
-            EXPECT_TRUE(Errors.contains(QStringLiteral("The connection to the server was lost at line")))
+            // the first statement opens the connection: cut before it, the connection is never made
+            EXPECT_TRUE(Errors.contains(Cut == 0 ? QStringLiteral("The connection to the server could not be opened at "
+                                                                  "line")
+                                                 : QStringLiteral("The connection to the server was lost at line")))
                 << Errors.toStdString();
             EXPECT_TRUE(Runner.ErrorMsg().contains(QStringLiteral("no later statement ran")))
                 << Runner.ErrorMsg().toStdString();
