@@ -8,6 +8,7 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_library.h"
+#include "mysql/mysql_physical_connect.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_query.h"
@@ -607,6 +608,60 @@ TEST_F(CommandLineRun, ARebuildCutAtAnyStatementKeepsEveryRowAndTheNextRunConver
                         "= 'fk_c_r'"),
                   1);
     }
+}
+
+// A data sync whose link to the target goes down for good at its first insert: the triggers it took off cannot come
+// back, so their statements are kept in a file that the failure names, and that file brings them back.
+TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
+    Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
+    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    Tgt.Exec("CREATE TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW FOLLOWS tr_bi BEGIN\n  IF NEW.v = 'z' THEN SET "
+             "NEW.v = 'zz'; END IF;\n  SET NEW.note = CONCAT(NEW.note, '!');\nEND");
+    const auto Triggers = [&] {
+        return Scalar(
+            server,
+            QString("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1'").arg(Tgt.Name()));
+    };
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    TOptions Data;
+    Data.Data = true;
+    Data.Server = "127.0.0.1";
+    Data.TgtPort = Relay.Port();
+    SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
+    SaveList();
+    Relay.SeverOnClientText("INSERT INTO `tr`");
+
+    EXPECT_FALSE(Run({"Trig", "/Q"}).EndedWith(0)) << Describe(R);
+    ASSERT_TRUE(Relay.Severed()) << Describe(R);
+    EXPECT_EQ(Triggers(), 0);
+    const QRegularExpressionMatch Named =
+        QRegularExpression("The triggers tr_bi, tr_bi2 were not created again: the statements that restore them are "
+                           "kept in (\\S+\\.sql)")
+            .match(R.Err);
+    ASSERT_TRUE(Named.hasMatch()) << Describe(R);
+    ASSERT_TRUE(QFileInfo::exists(Named.captured(1))) << Named.captured(1).toStdString();
+
+    TMySQLConnection Direct;
+    Tgt.Fill(Direct);
+    TMySQLPhysicalConnect Physical;
+    Physical.SetConnection(&Direct);
+    QString Errors;
+    Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors += Row->ColData[0].Text + u'\n';
+    };
+    Physical.ProcessScriptFile(Named.captured(1));
+    EXPECT_EQ(Errors, QString());
+    EXPECT_EQ(Triggers(), 2);
+    Tgt.Exec("INSERT INTO tr (id, v, note) VALUES (100, 'z', 'n')");
+    EXPECT_EQ(
+        Scalar(server,
+               QString("SELECT COUNT(*) FROM `%1`.tr WHERE id = 100 AND v = 'zz' AND note = 'tn!'").arg(Tgt.Name())),
+        1);
 }
 
 TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
