@@ -399,6 +399,7 @@ bool TBasePhysicalConnect::OpenQuery(const QString& Query) {
         QOpenQry->SetText(Query);
         QOpenQry->Open();
     } catch (const std::exception& E) {
+        NoteSessionLoss(E, Query, FRun.Line);
         return ReportFailure(ExceptionText(E));
     }
     if (CheckCancelled()) return false;
@@ -464,6 +465,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
         } catch (const std::exception& E) {
             Failure = ExecuteFailureText(E);
             if (Failure.isEmpty()) Failure = QStringLiteral("The command failed");
+            NoteSessionLoss(E, Query, ScriptRowPos);
         }
     }
     if (Failure.isEmpty()) {

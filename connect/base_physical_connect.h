@@ -174,7 +174,7 @@ protected:
     QString FSchemaToInclude;
 
 private:
-    void RunScript(const std::function<void(TScriptExec2&)>& LoadScript);
+    void RunScript(const std::function<void(TScriptExec2&)>& LoadScript, const QString& ScriptFile = QString());
     // Where a script run stands: a START TRANSACTION block that is open or being skipped after it was rolled back,
     // and the tail that runs even after a stop.
     struct TScriptRunState {
@@ -182,12 +182,27 @@ private:
         bool BlockOpen = false, SkipBlock = false, Cancelled = false;
         // Rows the open block's statements changed so far.
         qint64 BlockRows = 0;
+        // The session was lost at a statement: nothing after it runs but the tail, on a new session.
+        bool SessionLost = false, TailLost = false;
+        QString LostAt;
+        // The script line of the statement running.
+        int Line = 0;
+        // The tail's statements that could not run, in their order.
+        QStringList TailUnrun;
     };
+    // Whether a failed statement took the run's session with it (the link, the server, or a time-out that closed it).
+    bool SessionGone(const std::exception& E) const;
+    void NoteSessionLoss(const std::exception& E, const QString& Statement, int Line);
+    // The end of a run whose session was lost, or whose tail did not run whole: its failure, and the tail's
+    // statements kept for the user.
+    void EndLostRun();
     // A handler wants the run to stop: false when it goes on instead, skipping to the tail or inside it.
     bool StopsRun();
     // The first error inside a block: the block is rolled back and its statements up to its end are not run.
     void AbandonBlock(int RowsProcessed);
     TScriptRunState FRun;
+    // The file the run's script came from; empty for a block.
+    QString FRunFile;
     void ReleaseRunComponents() noexcept;
     QString ColFilterClauses(const QString& ColName) const;
     QString SchemaIncClause(const QString& SchemaIncName) const;

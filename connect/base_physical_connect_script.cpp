@@ -4,9 +4,13 @@
 #include "core/script/script_exec.h"
 #include "core/settings/base_connection.h"
 #include "platform/dac/db_connection.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -60,11 +64,12 @@ bool TBasePhysicalConnect::ProcessScriptFile(const QString& Filename) {
         FErrorMsg = QStringLiteral("Script File \"%1\" was not found").arg(Filename);
         return true;
     }
-    RunScript([&](TScriptExec2& Exec) { Exec.LoadFromFile(Filename); });
+    RunScript([&](TScriptExec2& Exec) { Exec.LoadFromFile(Filename); }, Filename);
     return true;
 }
 
-void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& LoadScript) {
+void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& LoadScript, const QString& ScriptFile) {
+    FRunFile = ScriptFile;
     try {
         FScriptExec = std::make_unique<TScriptExec2>();
         // through the virtual handlers, so a subclass may replace them
@@ -92,6 +97,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
         FScriptExec->Finish();
         FScriptExec.reset();
         ReleaseRunComponents();
+        EndLostRun();
         // The tail ran after a stop: the run still ends as stopped.
         if (FRun.Cancelled) FErrorMsg = QStringLiteral("Cancelled by user");
         TDataStatus Status = dsDone;
@@ -173,6 +179,11 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
         FRun.SkipToTail = FRun.SkipBlock = FRun.BlockOpen = false;
     }
     if (FRun.SkipToTail) return;
+    if (FRun.TailLost) {
+        // Another session would lack the script's settings: the tail's rest is kept, not run.
+        FRun.TailUnrun << Script.trimmed();
+        return;
+    }
     if (!FRun.InTail && CheckCancelled()) {
         FRun.Cancelled = true;
         Continue = !StopsRun();
@@ -183,13 +194,22 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
         if (Word == u"commit") FRun.SkipBlock = false;
         return;
     }
+    // A lost session ends the body at its statement; the tail, if any, runs on a new one.
+    const auto EndsAtLoss = [&] {
+        if (!FRun.SessionLost || FRun.InTail) return false;
+        Continue = !FRun.TailAhead ? false : (FRun.SkipToTail = true, true);
+        return true;
+    };
+    FRun.Line = RowsProcessed;
     if (Select) {
         if (!OpenQuery(Script)) FSelects.clear();
+        EndsAtLoss();
         return;
     }
     FErrorMsg.clear();
     Continue = ExecuteQuery(Script, RowsProcessed);
     ErrMsg = FErrorMsg;
+    if (EndsAtLoss()) return;
     if (!FErrorMsg.isEmpty()) {
         // Nothing of a block is kept when part of it failed.
         if (FRun.BlockOpen && !FRun.InTail) AbandonBlock(RowsProcessed);
@@ -224,4 +244,122 @@ void TBasePhysicalConnect::DoScriptError(void*, const QString& AErrorMsg, const 
     int Status = dsError;
     SetExecRow(AErrorMsg, 1, RowsProcessed, Status);
     Continue = GoesOn(Status) || !StopsRun();
+}
+
+bool TBasePhysicalConnect::SessionGone(const std::exception& E) const {
+    const auto* D = dynamic_cast<const EDbError*>(&E);
+    if (!D) return false;
+    switch (D->Kind()) {
+    case TDbErrorKind::Lost:
+    case TDbErrorKind::Connect:
+        return true;
+    case TDbErrorKind::Timeout:
+        // A provider that keeps its session past a time-out goes on with it.
+        return QExec && !QExec->Connection().Connected();
+    default:
+        return false;
+    }
+}
+
+void TBasePhysicalConnect::NoteSessionLoss(const std::exception& E, const QString& Statement, int Line) {
+    if (!FScriptExec || !SessionGone(E)) return;
+    if (FRun.InTail) {
+        FRun.TailLost = true;
+        FRun.TailUnrun << Statement.trimmed();
+        return;
+    }
+    if (FRun.SessionLost) return;
+    FRun.SessionLost = true;
+    const auto* D = dynamic_cast<const EDbError*>(&E);
+    const bool NeverOpen = D && D->Kind() == TDbErrorKind::Connect;
+    FRun.LostAt = QStringLiteral("The connection to the server %1 at line %2: %3. The script stopped there; no later "
+                                 "statement ran")
+                      .arg(NeverOpen ? QStringLiteral("could not be opened") : QStringLiteral("was lost"))
+                      .arg(Line + 1)
+                      .arg(ExceptionText(E));
+    if (FRun.TailAhead) FRun.LostAt += QStringLiteral(" but its closing section, on a new connection");
+    int Status = dsError;
+    SetExecRow(FRun.LostAt, 1, Line, Status);
+}
+
+namespace {
+
+// A file of the tail's statements next to the script (or in the temporary folder for a script not read from a
+// file), under a name no earlier run took.
+QString FreeTailFileName(const QString& ScriptFile) {
+    const QFileInfo Script(ScriptFile);
+    const QString Folder = ScriptFile.isEmpty() ? QDir::tempPath() : Script.absolutePath();
+    const QString Base = ScriptFile.isEmpty() ? QStringLiteral("script") : Script.completeBaseName();
+    QString Name = QDir(Folder).filePath(Base + QStringLiteral("_not_run.sql"));
+    for (int N = 2; QFileInfo::exists(Name); ++N)
+        Name = QDir(Folder).filePath(QStringLiteral("%1_not_run_%2.sql").arg(Base).arg(N));
+    return Name;
+}
+
+// The statements as a script of the language runs them again: a MySQL statement with semicolons of its own inside
+// a DELIMITER pair, a SQL Server batch ended by GO, an Oracle block by a slash.
+QString RunnableText(TLoadType Lang, const QStringList& Statements) {
+    QString R;
+    for (QString S : Statements) {
+        if (Lang == ltSQLServer) {
+            R += S + QStringLiteral("\nGO\n");
+        } else if (Lang == ltOracle) {
+            R += S + QStringLiteral("\n/\n");
+        } else {
+            while (S.endsWith(u';'))
+                S = S.chopped(1).trimmed();
+            if (!S.contains(u';')) {
+                R += S + QStringLiteral(";\n");
+                continue;
+            }
+            QString Delimiter = QStringLiteral("$$");
+            for (const char* Other : {"//", ";;", "$$$$", "@@@@"})
+                if (S.contains(Delimiter)) Delimiter = QString::fromLatin1(Other);
+            R += QStringLiteral("DELIMITER %1\n%2\n%1\nDELIMITER ;\n").arg(Delimiter, S);
+        }
+    }
+    return R;
+}
+
+// The triggers the statements create, as they name them.
+QStringList TriggersCreated(const QStringList& Statements) {
+    static const QRegularExpression Create(
+        QStringLiteral(
+            R"(\bCREATE\b[^;]*?\bTRIGGER\s+((?:`[^`]*(?:``[^`]*)*`|\[[^\]]*\]|"[^"]*"|[\w$.]+)(?:\.(?:`[^`]*`|\[[^\]]*\]|"[^"]*"|[\w$]+))?))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList Names;
+    for (const QString& S : Statements)
+        if (const QRegularExpressionMatch M = Create.match(S); M.hasMatch()) Names << M.captured(1);
+    return Names;
+}
+
+} // namespace
+
+void TBasePhysicalConnect::EndLostRun() {
+    if (!FRun.SessionLost && FRun.TailUnrun.isEmpty()) return;
+    QString Msg = FRun.SessionLost ? FRun.LostAt : QString();
+    if (!FRun.TailUnrun.isEmpty()) {
+        const QString File = FreeTailFileName(FRunFile);
+        QFile Out(File);
+        const QString Statements = RunnableText(FConnectInfo ? FConnectInfo->LoadType() : ltSQLServer, FRun.TailUnrun);
+        const QByteArray Text = (QStringLiteral("-- The closing section of a script run that lost its connection: "
+                                                "run it to put back what the script took off.\n") +
+                                 Statements)
+                                    .toUtf8();
+        const bool Kept = Out.open(QIODevice::WriteOnly) && Out.write(Text) == Text.size() && Out.flush();
+        Out.close();
+        const QStringList Triggers = TriggersCreated(FRun.TailUnrun);
+        QString What = Triggers.isEmpty()
+                           ? QStringLiteral("The script's closing section could not run")
+                           : QStringLiteral("The triggers %1 were not created again").arg(Triggers.join(u", "));
+        What += Kept ? QStringLiteral(": the statements that restore them are kept in %1").arg(File)
+                     : QStringLiteral(": the statements that restore them could not be written to %1 (%2); they "
+                                      "follow:\n%3")
+                           .arg(File, Out.errorString(), Statements);
+        if (!Kept) QFile::remove(File);
+        Msg = Msg.isEmpty() ? What : Msg + QStringLiteral(". ") + What;
+        int Status = dsError;
+        SetExecRow(What, 1, 0, Status);
+    }
+    FErrorMsg = Msg;
 }

@@ -262,7 +262,9 @@ void TMySQL_Data_MakeScriptEngine::WriteScriptHeader() {
 
 void TMySQL_Data_MakeScriptEngine::WriteAfterData() {
     if (ForeignKeysOff()) FScript << QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;");
-    FScript << QStringLiteral("SET SQL_MODE=@OLD_ZELVO_DATA_SQLMODE, time_zone=@OLD_ZELVO_DATA_TIME_ZONE;");
+    // A tail run on a new session, after the first was lost, has no saved values: it keeps its own.
+    FScript << QStringLiteral("SET SQL_MODE=IFNULL(@OLD_ZELVO_DATA_SQLMODE, @@SQL_MODE), "
+                              "time_zone=IFNULL(@OLD_ZELVO_DATA_TIME_ZONE, @@SESSION.time_zone);");
 }
 
 QString TMySQL_Data_MakeScriptEngine::DataSqlMode() {

@@ -240,9 +240,10 @@ bool TMySQLLoad::LoadSchema() {
         ReadEngines();
         S->LowercaseNames = LowercaseNames();
         GID = 1;
-        const bool Loaded = LoadTables() && (S->Tables()->Count() == 0 || (LoadColumns() && LoadCheckConstraints())) &&
-                            LoadViews() && LoadProcedures() && LoadFunctions() && LoadTriggers(false) &&
-                            LoadIndexes() && LoadForeignKeys() && SortSchema();
+        const bool Loaded = LoadTables() && (ReadRebuildLeftovers(), true) &&
+                            (S->Tables()->Count() == 0 || (LoadColumns() && LoadCheckConstraints())) && LoadViews() &&
+                            LoadProcedures() && LoadFunctions() && LoadTriggers(false) && LoadIndexes() &&
+                            LoadForeignKeys() && SortSchema();
         if (!Loaded) {
             CloseConnection();
             return false;

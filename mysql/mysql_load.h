@@ -59,6 +59,9 @@ private:
     // Hands the database to the schema's map list and fills the definitions.
     void FinishSchema(TMySQLSchema* S);
     bool LoadTables();
+    // The tables a cut rebuild left behind, with their rows and their own table's: a leftover that holds the only
+    // rows of its table is said, so that nothing drops it.
+    void ReadRebuildLeftovers();
     bool LoadColumns();
     bool LoadCheckConstraints();
     bool LoadViews();

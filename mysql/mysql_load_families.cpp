@@ -6,6 +6,7 @@
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_definer_rights.h"
 #include "mysql/mysql_physical_connect.h"
+#include "mysql/mysql_script_writers.h"
 #include "platform/dac/db_query.h"
 #include "schema/mysql/mysql_code.h"
 #include "schema/mysql/mysql_schema.h"
@@ -111,6 +112,53 @@ bool TMySQLLoad::LoadTables() {
         return FamilyFailed(E, QStringLiteral("Tables"));
     }
     return true;
+}
+
+void TMySQLLoad::ReadRebuildLeftovers() {
+    TMySQLSchema* S = MySQLSchema();
+    const QString Prefixes[] = {TMySQLTableScript::RecreateTableName(QString()),
+                                TMySQLTableScript::RetiredTableName(QString())};
+    std::vector<TMySQLTable*> Leftovers;
+    for (TPersistent* Item : *S->Tables())
+        if (auto* T = dynamic_cast<TMySQLTable*>(Item))
+            for (const QString& Prefix : Prefixes)
+                if (T->ReadName().startsWith(Prefix, Qt::CaseInsensitive)) Leftovers.push_back(T);
+    if (Leftovers.empty()) return;
+    const auto Count = [&](const QString& Name) -> qint64 {
+        try {
+            TDbQuery& Q = OpenCatalog({QStringLiteral("SELECT COUNT(*) FROM %1.%2")
+                                           .arg(MySQLBackQuoted(DatabaseName()), MySQLBackQuoted(Name))},
+                                      0);
+            const qint64 N = Q.Eof() ? -1 : Q.Field(0).AsInt64();
+            Q.Close();
+            return N;
+        } catch (const std::exception& E) {
+            LogSkipped("counting the rows of a table a rebuild left", E);
+            return -1;
+        }
+    };
+    for (TMySQLTable* L : Leftovers) {
+        const QString Name = L->ReadName();
+        // a long name ends in a hash: its table is found by the names it would give
+        QString Base = Name.mid(Prefixes[0].size());
+        for (TPersistent* Item : *S->Tables())
+            if (auto* T = dynamic_cast<TMySQLTable*>(Item);
+                T && T != L &&
+                (TMySQLTableScript::RecreateTableName(T->ReadName()).compare(Name, Qt::CaseInsensitive) == 0 ||
+                 TMySQLTableScript::RetiredTableName(T->ReadName()).compare(Name, Qt::CaseInsensitive) == 0))
+                Base = T->ReadName();
+        L->FRebuildOf = Base;
+        L->FRowCount = Count(Name);
+        TMySQLTable* Own = FindTable(Base);
+        L->FRebuildOfRows = Own ? Count(Base) : -1;
+        if (L->InterruptedRebuild())
+            AddAlert(QStringLiteral("%1 holds %2 rows of %3 left by an interrupted synchronisation%4")
+                         .arg(Name)
+                         .arg(L->FRowCount)
+                         .arg(Base, Own ? QStringLiteral(", which is empty: a script puts them back into %1").arg(Base)
+                                        : QStringLiteral(", which is missing: a script puts them back under its name")),
+                     esFatal, Name);
+    }
 }
 
 bool TMySQLLoad::LoadColumns() {

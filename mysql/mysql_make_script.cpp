@@ -75,6 +75,11 @@ void TMySQL_MakeScriptEngine::ScriptDrop(TMakeItem& Item, TBaseObject* Target) {
     TDepender* Q = Steps();
     switch (TObjectType(Item.ObjectKind)) {
     case otTable:
+        // a table a cut rebuild left with the only rows of its table: its writer puts them back instead
+        if (auto* L = dynamic_cast<TMySQLTable*>(Target); L && L->InterruptedRebuild()) {
+            Q->NewDropScript(Target, nullptr, tdDropTable);
+            break;
+        }
         if (auto* Base = TargetBase()) ScriptReferencingFKs(Base->Tables(), Target, QString(), 0, true);
         Q->NewDropScript(Target, nullptr, tdDropAllFKs);
         Q->NewDropScript(Target, nullptr, tdDropTable);

@@ -165,14 +165,46 @@ bool TMySQLColumnScript::GetDependentItems(QStringList& ADependList, bool) {
 
 // ---- TMySQLTableScript
 
-QString TMySQLTableScript::RecreateTableName(const QString& TableName) {
-    static const QString Prefix = QStringLiteral("Tmp_zelvo_xxx_");
+namespace {
+
+TMySQLTable* TableNamed(TSchema* Schema, const QString& Name) {
+    auto* Base = dynamic_cast<TBaseSchema*>(Schema);
+    if (!Base || Name.isEmpty()) return nullptr;
+    for (TPersistent* Item : *Base->Tables())
+        if (auto* T = dynamic_cast<TMySQLTable*>(Item); T && T->ReadName().compare(Name, Qt::CaseInsensitive) == 0)
+            return T;
+    return nullptr;
+}
+
+// The target's table a cut rebuild of the named table left with the only rows of it.
+TMySQLTable* InterruptedLeftoverOf(TSchema* Target, const QString& Name) {
+    for (const QString& Leftover :
+         {TMySQLTableScript::RecreateTableName(Name), TMySQLTableScript::RetiredTableName(Name)})
+        if (TMySQLTable* L = TableNamed(Target, Leftover); L && L->InterruptedRebuild()) return L;
+    return nullptr;
+}
+
+} // namespace
+
+namespace {
+
+QString RebuildName(const QString& Prefix, const QString& TableName) {
     constexpr int MaxName = 64;
     if (Prefix.size() + TableName.size() <= MaxName) return Prefix + TableName;
     // a hash of the whole name keeps two long names that share their start apart
     const QString Hash =
         QString::fromLatin1(QCryptographicHash::hash(TableName.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
     return Prefix + TableName.left(MaxName - Prefix.size() - Hash.size() - 1) + u'_' + Hash;
+}
+
+} // namespace
+
+QString TMySQLTableScript::RecreateTableName(const QString& TableName) {
+    return RebuildName(QStringLiteral("Tmp_zelvo_xxx_"), TableName);
+}
+
+QString TMySQLTableScript::RetiredTableName(const QString& TableName) {
+    return RebuildName(QStringLiteral("Old_zelvo_xxx_"), TableName);
 }
 
 QString TMySQLTableScript::DescribeName(int Style) const {
@@ -273,12 +305,59 @@ bool TMySQLTableScript::Describe() {
     DescribeFullTextIndexes();
     for (const QString& Line : FFullTextIndexes)
         AddStr(Line, teNone);
+    if (GenScriptMode == gsmScripter && !TableNamed(FTargetSchema, Table->ReadName()))
+        if (TMySQLTable* Leftover = InterruptedLeftoverOf(FTargetSchema, Table->ReadName()))
+            DescribeRowsBack(Leftover, Table);
     return true;
 }
 
+void TMySQLTableScript::DescribeRowsBack(TMySQLTable* Leftover, TMySQLTable* Into) {
+    const QString From = TableRef(Leftover->ReadName());
+    const QString To = TableRef(Into->ReadName());
+    QStringList Names;
+    for (TPersistent* Item : *Into->Columns()) {
+        auto* C = dynamic_cast<TMySQLColumn*>(Item);
+        if (!C || C->Computed) continue;
+        for (TPersistent* Other : *Leftover->Columns())
+            if (auto* O = dynamic_cast<TMySQLColumn*>(Other);
+                O && !O->Computed && O->ColName.compare(C->ColName, Qt::CaseInsensitive) == 0)
+                Names += Bracketed(C->ColName);
+    }
+    if (ShowHints)
+        AddStr(QStringLiteral("-- %1 holds the rows of %2 left by an interrupted synchronisation")
+                   .arg(Leftover->ReadName(), Into->ReadName()),
+               teNo);
+    const QString Columns = Names.join(QStringLiteral(", "));
+    // rows written into the table since the compare keep it as it is, and the leftover with it
+    AddStr(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE NOT EXISTS (SELECT 1 FROM %1)")
+               .arg(To, Columns, From),
+           teSemi);
+    AddStr(QStringLiteral("SET @zelvo_sql = IF((SELECT COUNT(*) FROM %1) = (SELECT COUNT(*) FROM %2), %3, %4)")
+               .arg(To, From, MySQLQuotedText(QStringLiteral("DROP TABLE ") + From),
+                    MySQLQuotedText(QStringLiteral("SELECT ") +
+                                    MySQLQuotedText(QStringLiteral("The rows of %1 were not all put back into %2: "
+                                                                   "%1 is kept")
+                                                        .arg(Leftover->ReadName(), Into->ReadName())))),
+           teSemi);
+    AddStr(QStringLiteral("PREPARE zelvo_stmt FROM @zelvo_sql"), teSemi);
+    AddStr(QStringLiteral("EXECUTE zelvo_stmt"), teSemi);
+    AddStr(QStringLiteral("DEALLOCATE PREPARE zelvo_stmt"), teSemiCRLF);
+}
+
 bool TMySQLTableScript::DescribeDrop(TBasicObject* Obj) {
-    return dynamic_cast<TMySQLTable*>(Obj) &&
-           DropNamed(Obj, QStringLiteral("Table"), [this] { return DescribeName(2); });
+    auto* T = dynamic_cast<TMySQLTable*>(Obj);
+    if (!T) return false;
+    if (T->InterruptedRebuild()) {
+        // Never dropped: its rows go back into their table, here when it is there, else once it is created.
+        if (TMySQLTable* Into = TableNamed(FTargetSchema, T->FRebuildOf))
+            DescribeRowsBack(T, Into);
+        else
+            AddStr(QStringLiteral("-- %1 holds the rows of %2: they go back once %2 is created")
+                       .arg(T->ReadName(), T->FRebuildOf),
+                   teNo);
+        return true;
+    }
+    return DropNamed(Obj, QStringLiteral("Table"), [this] { return DescribeName(2); });
 }
 
 bool TMySQLTableScript::DescribeIndexesWithoutPK() {
@@ -562,12 +641,16 @@ void TMySQLTableScript::DescribeTableSwap(TBasicObject* TargetTable) {
     const QString TempName = FTempTableName;
     FTempTableName.clear();
     const QString Old = QualifiedName(TargetTable);
-    // the old table goes only when the copy holds all its rows; otherwise the rename below fails and both stay
+    auto* Table = dynamic_cast<TMySQLTable*>(FScriptObject);
+    const QString Retired = TableRef(RetiredTableName(Table ? Table->ReadName() : QString()));
+    // One RENAME swaps both names at once: at no moment are the rows only in the copy. It runs only when the copy
+    // holds all the rows; otherwise the old table stays as it is.
     AddStr(QStringLiteral("\r\nSET @zelvo_copied = ((SELECT COUNT(*) FROM %1) = (SELECT COUNT(*) FROM %2))")
                .arg(Temp, Old),
            teSemi);
     AddStr(QStringLiteral("SET @zelvo_sql = IF(@zelvo_copied, %1, %2)")
-               .arg(MySQLQuotedText(QStringLiteral("DROP TABLE ") + Old),
+               .arg(MySQLQuotedText(QStringLiteral("RENAME TABLE %1 TO %2, %3 TO %4")
+                                        .arg(Old, Retired, Temp, QualifiedName(FScriptObject))),
                     MySQLQuotedText(QStringLiteral("SELECT ") +
                                     MySQLQuotedText(QStringLiteral("The copy of %1 into %2 is incomplete: %1 is kept")
                                                         .arg(TargetTable->DisplayName(), TempName)))),
@@ -575,7 +658,7 @@ void TMySQLTableScript::DescribeTableSwap(TBasicObject* TargetTable) {
     AddStr(QStringLiteral("PREPARE zelvo_stmt FROM @zelvo_sql"), teSemi);
     AddStr(QStringLiteral("EXECUTE zelvo_stmt"), teSemi);
     AddStr(QStringLiteral("DEALLOCATE PREPARE zelvo_stmt"), teSemi);
-    AddStr(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Temp, QualifiedName(FScriptObject)), teSemiCRLF);
+    AddStr(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Retired), teSemiCRLF);
 }
 
 bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable) {
@@ -586,8 +669,11 @@ bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable) {
     DoingReCreate = true;
     DoShowPrint(QStringLiteral("Generate ") + FTempTableName + QStringLiteral(" to Recreate ") + Table->DisplayName(),
                 true);
-    // a copy that failed before left this table behind; the name carries the engine's own prefix
-    AddStr(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QualifiedName(FScriptObject)), teSemi);
+    // a copy that failed before left this table behind, and a swap cut before its last step the old table, its rows
+    // all in the table itself; one that holds the only rows of the table stays
+    for (const QString& Leftover : {RecreateTableName(Table->ReadName()), RetiredTableName(Table->ReadName())})
+        if (TMySQLTable* L = TableNamed(FTargetSchema, Leftover); !L || !L->InterruptedRebuild())
+            AddStr(QStringLiteral("DROP TABLE IF EXISTS %1").arg(TableRef(Leftover)), teSemi);
     AsAlter = true;
     AddStr(DescribeName(0), teNo);
     AsAlter = false;

@@ -72,9 +72,13 @@ public:
 
     // The name of the copy a re-creation builds: at most 64 characters, unique per table name.
     static QString RecreateTableName(const QString& TableName);
+    // The name the old table has between the swap and its drop.
+    static QString RetiredTableName(const QString& TableName);
 
 private:
     void DescribeTableOptions();
+    // The rows a cut rebuild left in Leftover go back into the table Into; the leftover goes once they are all there.
+    void DescribeRowsBack(TMySQLTable* Leftover, TMySQLTable* Into);
     void DescribeDataCopy(TBasicObject* TargetTable);
     void DescribeTableSwap(TBasicObject* TargetTable);
     std::unique_ptr<TMySQLColumnScript> CreateColumnWriter(TBasicObject* Column);

@@ -1,5 +1,6 @@
 #include "compare/script_manager.h"
 #include "core/base/errors.h"
+#include "core/base/shared_routines.h"
 #include "core/base/sql_literals.h"
 #include "core/base/text_rules.h"
 #include "core/model/base_schema.h"
@@ -128,8 +129,8 @@ bool TOracleTableScript::DescribeSwapTables(TBaseTable* Table) {
     FTempTableName.clear();
     const QString Old = QualifiedName(Table);
     if (FDataCopied) {
-        // A script run goes on past a failed statement: the old table goes only when the copy holds all its rows,
-        // else the block stops and the rename after it fails, so both tables stay.
+        // A script run goes on past a failed statement: the swap runs only when the copy holds all the rows, else
+        // the block stops before it and both tables stay.
         const QString I = ISpaces();
         const QString Message = EscapeQuotes(
             QStringLiteral("Rows of %1 were not all copied into %2: the table is kept").arg(Old, Copy), false);
@@ -142,16 +143,25 @@ bool TOracleTableScript::DescribeSwapTables(TBaseTable* Table) {
         Block += I + QStringLiteral("IF OldRows <> NewRows THEN") + FOraCRLF;
         Block += I + I + QStringLiteral("RAISE_APPLICATION_ERROR(-20001, '%1');").arg(Message) + FOraCRLF;
         Block += I + QStringLiteral("END IF;") + FOraCRLF;
-        Block += I +
-                 QStringLiteral("EXECUTE IMMEDIATE '%1';")
-                     .arg(EscapeQuotes(QStringLiteral("DROP TABLE %1").arg(Old), false)) +
-                 FOraCRLF;
+        // The old table is set aside before the copy takes its name and goes only after: at no moment are the
+        // rows in the copy alone.
+        const auto* Named = dynamic_cast<const TBaseObject*>(Table);
+        const QString Own = Named ? Named->ReadName() : QString();
+        const QString Aside = QStringLiteral("\"zelvo_old_%1\"").arg(NameHash(Own));
+        FTempTableName = Aside;
+        const QString AsideTable = QualifiedName(Table);
+        FTempTableName.clear();
+        for (const QString& Statement : {QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Old, Aside),
+                                         QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Copy, QName(Own, true)),
+                                         QStringLiteral("DROP TABLE %1").arg(AsideTable)})
+            Block += I + QStringLiteral("EXECUTE IMMEDIATE '%1';").arg(EscapeQuotes(Statement, false)) + FOraCRLF;
         Block += QStringLiteral("END;");
         AddStr(Block, teNo, ttStd);
         AddStr(QStringLiteral("/"), teNo, ttStd);
-    } else {
-        AddStr(FOraCRLF + QStringLiteral("DROP TABLE %1").arg(Old), teSemi, ttStd);
+        return true;
     }
+    // an external table keeps its rows outside the database: nothing to set aside
+    AddStr(FOraCRLF + QStringLiteral("DROP TABLE %1").arg(Old), teSemi, ttStd);
     const auto* Base = dynamic_cast<const TBaseObject*>(Table);
     AddStr(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Copy, QName(Base ? Base->ReadName() : QString(), true)),
            teSemiCRLF, ttStd);

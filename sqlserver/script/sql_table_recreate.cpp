@@ -128,6 +128,10 @@ void TSQLSvrTableScript::SwapRecreatedTable(TBaseTable* Table, TBaseTable* Targe
                    teGO);
         }
     }
+    // Without the script's transaction the drop and the renames get one of their own: a run cut between them
+    // takes the drop back, so the rows are never in the copy alone.
+    const bool OwnTransaction = !TransActive() && !TargetIsMem && !SourceIsMem;
+    if (OwnTransaction) AddStr(QStringLiteral("BEGIN TRANSACTION"), teGO);
     ErrorTest();
     {
         SqlWriterSupport::TValueScope<bool> Owners(FOverrideNoOwner, true);
@@ -145,6 +149,13 @@ void TSQLSvrTableScript::SwapRecreatedTable(TBaseTable* Table, TBaseTable* Targe
                teGO);
         DeleteNextTempConstraint();
     }
+    // a rename that failed leaves the table under no name: the drop goes back with it
+    if (OwnTransaction)
+        AddStr(QStringLiteral(
+                   "IF @@TRANCOUNT > 0\r\n   IF OBJECT_ID(N'%1', N'U') IS NULL ROLLBACK TRANSACTION ELSE COMMIT "
+                   "TRANSACTION")
+                   .arg(Own),
+               teGO);
 }
 
 bool TSQLSvrTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {

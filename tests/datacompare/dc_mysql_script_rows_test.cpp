@@ -168,7 +168,8 @@ TEST_F(DCMySQLScriptRows, TheScriptRunsUnderItsOwnModeAndLongValuesAreBuiltInAVa
     const qsizetype Insert = L.indexOf(QStringLiteral("INSERT INTO `t` (`id`,`v`) VALUES(1,@zelvo_value1);"));
     const qsizetype Tail = L.indexOf(KScriptTailStart);
     const qsizetype Back =
-        L.indexOf(QStringLiteral("SET SQL_MODE=@OLD_ZELVO_DATA_SQLMODE, time_zone=@OLD_ZELVO_DATA_TIME_ZONE;"));
+        L.indexOf(QStringLiteral("SET SQL_MODE=IFNULL(@OLD_ZELVO_DATA_SQLMODE, @@SQL_MODE), "
+                                 "time_zone=IFNULL(@OLD_ZELVO_DATA_TIME_ZONE, @@SESSION.time_zone);"));
     EXPECT_GT(Mode, 0);
     EXPECT_GT(First, Mode) << L.join(u'\n').toStdString();
     EXPECT_EQ(L.value(First + 1), QStringLiteral("SET @zelvo_value1 = CONCAT(@zelvo_value1, 'b''cccccccccc');"));

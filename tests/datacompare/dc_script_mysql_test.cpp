@@ -19,12 +19,16 @@
 #include "schema/mysql/mysql_schema.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/support/mariadb_client.h"
+#include "tests/support/severing_proxy.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <utility>
 
 namespace {
@@ -124,6 +128,30 @@ protected:
         Physical.ProcessScriptFile(File);
         LastRunMsg = Physical.ErrorMsg();
         if (!Physical.ErrorMsg().isEmpty() && Errors.isEmpty()) Errors << Physical.ErrorMsg();
+        return Errors;
+    }
+    // Runs File on the target through a relay; Hook sees each statement before it is sent and may cut the link.
+    QStringList RunThroughRelay(const QString& File, TSeveringProxy& Relay,
+                                const std::function<void(const QString&)>& Hook) {
+        struct TRunner : TMySQLPhysicalConnect {
+            bool ExecuteQuery(const QString& Query, int Row) override {
+                Before(Query);
+                return TMySQLPhysicalConnect::ExecuteQuery(Query, Row);
+            }
+            std::function<void(const QString&)> Before;
+        } Physical;
+        Physical.Before = Hook;
+        TMySQLConnection Connection;
+        Tgt->Fill(Connection);
+        Connection.WriteServerName(QStringLiteral("127.0.0.1"));
+        Connection.Port = Relay.Port();
+        Physical.SetConnection(&Connection);
+        QStringList Errors;
+        Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+            if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
+        };
+        Physical.ProcessScriptFile(File);
+        LastRunMsg = Physical.ErrorMsg();
         return Errors;
     }
     // What SHOW CREATE TRIGGER tells of a trigger, its creation time left out.
@@ -471,6 +499,83 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAsTheyWereAlsoAfterTheErrorLimit) {
     EXPECT_EQ(AfterStop, Before);
     Tgt->Exec(QStringLiteral("INSERT INTO tr (id, v) VALUES (100, 'z')"));
     EXPECT_EQ(Client(QStringLiteral("SELECT CONCAT(v, note) FROM `%1`.tr WHERE id = 100").arg(Tgt->Name())), u"zzxy!");
+}
+
+// A link lost in the body ends it there; the triggers the script took off come back on a new connection, or, with
+// the link still down, their statements are kept in a file the failure names, which brings them back when run.
+TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    auto* O = dynamic_cast<TMySQLDataScriptOptions*>(Project->ReadOptions()->ReadDataScriptOptions());
+    ASSERT_TRUE(O);
+    O->SetAddTransactions_toScript(false);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) "
+                                "ENGINE=InnoDB"));
+    }
+    Src->Exec(QStringLiteral("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n'), (4, 'd', 'n')"));
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = 'ANSI'"));
+    Tgt->Exec(QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW "
+                             "SET NEW.note = 'x' || 'y'"));
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = DEFAULT"));
+    Tgt->Exec(QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW "
+                             "FOLLOWS tr_bi BEGIN\n  IF NEW.v = 'z' THEN SET NEW.v = 'zz'; END IF;\n  SET NEW.note = "
+                             "CONCAT(NEW.note, '!');\nEND"));
+    const QStringList Names = {QStringLiteral("tr_bi"), QStringLiteral("tr_bi2")};
+    const auto Triggers = [&] {
+        QStringList Now;
+        for (const QString& N : Names)
+            Now << TriggerAsCreated(*Tgt, N);
+        return Now;
+    };
+    const QStringList Before = Triggers();
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QString Rows = QStringLiteral("SELECT COUNT(*) FROM `%1`.tr").arg(Tgt->Name());
+
+    for (const bool LinkBack : {true, false}) {
+        SCOPED_TRACE(LinkBack ? "link back at once" : "link stays down");
+        Tgt->Exec(QStringLiteral("DELETE FROM tr"));
+        ASSERT_EQ(Triggers(), Before);
+        TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        int Inserts = 0;
+        bool Cut = false;
+        const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
+            if (Cut && LinkBack) Relay.Mend();
+            if (Query.trimmed().startsWith(QLatin1String("INSERT INTO `tr`")) && ++Inserts == 2) {
+                Relay.Sever();
+                Cut = true;
+            }
+        });
+        ASSERT_TRUE(Cut);
+        EXPECT_TRUE(LastRunMsg.contains(QLatin1String("The connection to the server was lost at line")))
+            << LastRunMsg.toStdString();
+        // no insert after the cut ran on another session
+        EXPECT_EQ(Client(Rows), u"1");
+        const QString Kept =
+            QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
+        if (LinkBack) {
+            EXPECT_EQ(Triggers(), Before) << Errors.join(u'\n').toStdString();
+            EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(Kept));
+            continue;
+        }
+        EXPECT_TRUE(LastRunMsg.contains(QStringLiteral("The triggers tr_bi, tr_bi2 were not created again: the "
+                                                       "statements that restore them are kept in %1")
+                                            .arg(Kept)))
+            << LastRunMsg.toStdString();
+        EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = "
+                                        "'%1'")
+                             .arg(Tgt->Name())),
+                  u"0");
+        ASSERT_TRUE(QFileInfo::exists(Kept));
+        // The kept file brings them back as they were.
+        EXPECT_EQ(RunOnTarget(Kept), QStringList()) << Text(Kept).toStdString();
+        EXPECT_EQ(Triggers(), Before) << Text(Kept).toStdString();
+    }
 }
 
 // A DATE mapped to a DATETIME is the same value at midnight; a day or a time that differs is scripted, and the

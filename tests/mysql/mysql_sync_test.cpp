@@ -20,6 +20,7 @@
 #include "schema/mysql/mysql_table.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/severing_proxy.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -738,5 +739,190 @@ TEST_P(MySQLCopyPrecision, OnlyANarrowingCopyAlertsAndOnlyALostScaleIsGuarded) {
 
 INSTANTIATE_TEST_SUITE_P(Decimals, MySQLCopyPrecision, testing::ValuesIn(KPrecisionCases),
                          [](const testing::TestParamInfo<TPrecisionCase>& I) { return std::string(I.param.Name); });
+
+// A runner that calls a hook before it sends each statement; the hook may cut the link.
+class TCutRunner : public TMySQLPhysicalConnect {
+public:
+    bool ExecuteQuery(const QString& Query, int ScriptRowPos) override {
+        if (BeforeStatement) BeforeStatement(Sent);
+        ++Sent;
+        return TMySQLPhysicalConnect::ExecuteQuery(Query, ScriptRowPos);
+    }
+    std::function<void(int)> BeforeStatement;
+    int Sent = 0;
+};
+
+// Source and target of a rebuild: a new collation for r, which a child table's key refers to.
+void MakeRebuildPair(TMySQLTestDb& Src, TMySQLTestDb& Tgt) {
+    for (auto [Db, Collation] : {std::pair{&Src, "utf8mb4_bin"}, std::pair{&Tgt, "utf8mb4_general_ci"}}) {
+        Db->Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), KEY kv (v)) "
+                                "ENGINE=InnoDB COLLATE %1")
+                     .arg(QString::fromLatin1(Collation)));
+        Db->Exec(QStringLiteral("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, r_id INT, CONSTRAINT fk_c_r FOREIGN "
+                                "KEY (r_id) REFERENCES r (id)) ENGINE=InnoDB"));
+    }
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four'), (5, 'five')"));
+    Tgt.Exec(QStringLiteral("INSERT INTO c VALUES (10, 1), (20, 5)"));
+}
+
+// The target after a run: r's rows, c's rows and the tables a rebuild leaves, as one text.
+QString TargetRows(const TMariaDbTestServer& Server, const TMySQLTestDb& Tgt) {
+    return Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id, '=', v ORDER BY id) FROM r")) + u'|' +
+           Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id, '>', r_id ORDER BY id) FROM c")) + u'|' +
+           Value(Server, Tgt,
+                 QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                                "TABLE_NAME LIKE '%\\_zelvo\\_xxx\\_%'"));
+}
+
+const QString KSyncedRows = QStringLiteral("1=one,2=two,3=three,4=four,5=five|10>1,20>5|0");
+
+// A cut of the link before each statement of a rebuild in turn, and an answer lost after each: the run ends at
+// that statement, and the next run brings the pair in line with every row kept.
+TEST_F(MySQLRoundTrip, ACutAtAnyStatementOfARebuildEndsTheRunAndTheNextRunKeepsEveryRow) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    for (const bool AnswerLost : {false, true})
+        for (int Cut = 0;; ++Cut) {
+            SCOPED_TRACE(testing::Message() << (AnswerLost ? "answer lost at " : "cut before ") << Cut);
+            TMySQLTestDb Src(Server), Tgt(Server);
+            MakeRebuildPair(Src, Tgt);
+            QString Alerts;
+            auto Sync = LoadSync(Src, Tgt, Alerts);
+            ASSERT_TRUE(Sync && Sync->Compare()) << Alerts.toStdString();
+            const QString Script = Sync->Script();
+            ASSERT_TRUE(Script.contains(QStringLiteral("Tmp_zelvo_xxx_r"))) << Script.toStdString();
+
+            TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+            ASSERT_NE(Relay.Port(), 0);
+            TMySQLConnection Settings;
+            Tgt.Fill(Settings);
+            Settings.WriteServerName(QStringLiteral("127.0.0.1"));
+            Settings.Port = Relay.Port();
+            TCutRunner Runner;
+            Runner.SetConnection(&Settings);
+            QString Errors;
+            Runner.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+                if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors += Row->ColData[0].Text + u'\n';
+            };
+            Runner.BeforeStatement = [&](int Sent) {
+                if (Sent != Cut) return;
+                if (AnswerLost)
+                    Relay.SeverOnAnswer();
+                else
+                    Relay.Sever();
+            };
+            Runner.ProcessScriptBlock(Script);
+            if (Runner.Sent <= Cut) {
+                // past the last statement: nothing was cut, and the run synced the pair
+                EXPECT_GT(Cut, 5);
+                EXPECT_EQ(Errors, QString());
+                EXPECT_EQ(TargetRows(Server, Tgt), KSyncedRows);
+                break;
+            }
+            EXPECT_EQ(Runner.Sent, Cut + 1) << "a statement ran after the connection was lost";
+            // the first statement opens the connection: cut before it, the connection is never made
+            EXPECT_TRUE(Errors.contains(Cut == 0 ? QStringLiteral("The connection to the server could not be opened at "
+                                                                  "line")
+                                                 : QStringLiteral("The connection to the server was lost at line")))
+                << Errors.toStdString();
+            EXPECT_TRUE(Runner.ErrorMsg().contains(QStringLiteral("no later statement ran")))
+                << Runner.ErrorMsg().toStdString();
+
+            QString Again;
+            auto Next = LoadSync(Src, Tgt, Again);
+            ASSERT_TRUE(Next && Next->Compare()) << Again.toStdString();
+            const QString Rerun = Next->Script();
+            EXPECT_EQ(RunScript(Tgt, Rerun), QString()) << Rerun.toStdString();
+            EXPECT_EQ(TargetRows(Server, Tgt), KSyncedRows) << Rerun.toStdString();
+            QString Last;
+            auto Final = LoadSync(Src, Tgt, Last);
+            ASSERT_TRUE(Final && Final->Compare());
+            EXPECT_FALSE(Final->HasDifference()) << Final->Differences();
+        }
+}
+
+// What an earlier, cut rebuild left: the only rows of r in its copy, or in the old table set aside, while r is
+// missing or empty. The compare says so; the script puts the rows back into r and drops the leftover only then.
+struct TLeftoverCase {
+    const char* Name;
+    const char* Leftover;
+    bool TableThere;
+};
+
+void PrintTo(const TLeftoverCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+const TLeftoverCase KLeftoverCases[] = {
+    {"CopyWhileTheTableIsMissing", "Tmp_zelvo_xxx_r", false},
+    {"CopyWhileTheTableIsEmpty", "Tmp_zelvo_xxx_r", true},
+    {"OldTableWhileTheTableIsMissing", "Old_zelvo_xxx_r", false},
+};
+
+class MySQLInterruptedRebuild : public MySQLSyncTest, public testing::WithParamInterface<TLeftoverCase> {};
+
+TEST_P(MySQLInterruptedRebuild, TheCompareSaysSoAndTheScriptPutsTheRowsBack) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    const TLeftoverCase& C = GetParam();
+    TMySQLTestDb Src(Server), Tgt(Server);
+    MakeRebuildPair(Src, Tgt);
+    Tgt.Exec(QStringLiteral("DROP TABLE c"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `%1` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), KEY kv (v)) "
+                            "ENGINE=InnoDB COLLATE utf8mb4_bin")
+                 .arg(QString::fromLatin1(C.Leftover)));
+    Tgt.Exec(QStringLiteral("INSERT INTO `%1` SELECT * FROM r").arg(QString::fromLatin1(C.Leftover)));
+    Tgt.Exec(QStringLiteral("DROP TABLE r"));
+    if (C.TableThere)
+        Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), KEY kv (v)) "
+                                "ENGINE=InnoDB COLLATE utf8mb4_bin"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, r_id INT) ENGINE=InnoDB"));
+    Tgt.Exec(QStringLiteral("INSERT INTO c VALUES (10, 1), (20, 5)"));
+
+    QString Alerts;
+    auto Sync = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(Sync && Sync->Compare()) << Alerts.toStdString();
+    TMySQLConnection Settings;
+    Tgt.Fill(Settings);
+    TMySQLPhysicalConnect Physical;
+    Physical.SetConnection(&Settings);
+    TMySQLLoad Load(&Physical);
+    ASSERT_TRUE(Load.LoadSchema());
+    QString Said;
+    for (int I = 0; I < Load.SchemaAlerts()->Count(); ++I)
+        Said += Load.SchemaAlerts()->AlertItem(I)->Msg + u'\n';
+    EXPECT_TRUE(Said.contains(QStringLiteral("%1 holds 5 rows of r left by an interrupted synchronisation")
+                                  .arg(QString::fromLatin1(C.Leftover))))
+        << Said.toStdString();
+    const QString Script = Sync->Script();
+    EXPECT_FALSE(Script.contains(QStringLiteral("DROP TABLE `%1`;").arg(QString::fromLatin1(C.Leftover))))
+        << Script.toStdString();
+    EXPECT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
+    EXPECT_EQ(TargetRows(Server, Tgt), KSyncedRows) << Script.toStdString();
+    QString Last;
+    auto Final = LoadSync(Src, Tgt, Last);
+    ASSERT_TRUE(Final && Final->Compare());
+    EXPECT_FALSE(Final->HasDifference()) << Final->Differences();
+}
+
+// Rows written into the table after the compare keep the leftover: nothing is dropped that may hold the only copy.
+TEST_F(MySQLRoundTrip, ALeftoverStaysWhenItsRowsCannotAllGoBack) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    Src.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_r` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
+    Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_r` VALUES (1, 'one'), (2, 'two')"));
+    QString Alerts;
+    auto Sync = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(Sync && Sync->Compare()) << Alerts.toStdString();
+    const QString Script = Sync->Script();
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (7, 'seven')"));
+    RunScript(Tgt, Script);
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM `Tmp_zelvo_xxx_r`")), QStringLiteral("2"))
+        << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id) FROM r")), QStringLiteral("7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MySQLInterruptedRebuild, testing::ValuesIn(KLeftoverCases),
+                         [](const testing::TestParamInfo<TLeftoverCase>& I) { return std::string(I.param.Name); });
 
 } // namespace

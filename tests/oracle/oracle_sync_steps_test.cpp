@@ -164,7 +164,8 @@ TEST_F(OracleSyncSteps, TableStepsAreQueuedAndWrittenByTheTableWriter) {
     ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
     for (const char* Line :
          {") COMPRESS NOLOGGING", "INSERT INTO \"HR\".\"zelvo_", "   SELECT \"ID\"\n   FROM \"HR\".\"T\";",
-          "   EXECUTE IMMEDIATE 'DROP TABLE \"HR\".\"T\"';", "\" RENAME TO \"T\";"})
+          "   EXECUTE IMMEDIATE 'ALTER TABLE \"HR\".\"T\" RENAME TO \"zelvo_old_", "\" RENAME TO \"T\"';",
+          "   EXECUTE IMMEDIATE 'DROP TABLE \"HR\".\"zelvo_old_"})
         EXPECT_TRUE(Run.Script.contains(QString::fromUtf8(Line))) << Line << "\n" << Run.Script.toStdString();
 }
 

@@ -124,7 +124,26 @@ void TSeveringProxy::Loop() {
                 continue;
             }
             if (Still) Alive = false;
+            if (Alive && (CR & POLLIN) && FSeverOnText.load()) {
+                // the statement that holds the text never reaches the server
+                char Peek[65536];
+                const ssize_t N = recv(Pairs[I].Client, Peek, sizeof Peek, MSG_PEEK);
+                std::lock_guard<std::mutex> Lock(FTextLock);
+                if (N > 0 && QByteArray::fromRawData(Peek, int(N)).contains(FSeverText)) {
+                    FSeverOnText = false;
+                    FSevered = true;
+                    Kept.push_back(Pairs[I]);
+                    continue;
+                }
+            }
             if (Alive && (CR & (POLLIN | POLLHUP | POLLERR))) Alive = Pass(Pairs[I].Client, Pairs[I].Server, Up);
+            if (Alive && (SR & POLLIN) && FSeverOnAnswer) {
+                // the server's answer is dropped with the link: it ran what it was sent, the client never hears
+                FSeverOnAnswer = false;
+                FSevered = true;
+                Kept.push_back(Pairs[I]);
+                continue;
+            }
             if (Alive && (SR & (POLLIN | POLLHUP | POLLERR))) Alive = Pass(Pairs[I].Server, Pairs[I].Client, Down);
             FServerBytes += Down;
             if (Alive) {

@@ -7,10 +7,12 @@
 // while it is stalled is held (see HoldAfter): it stays unanswered after the relay resumes, while the others go on. It
 // carries TLS as it carries any bytes.
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class TSeveringProxy {
@@ -30,6 +32,16 @@ public:
     // Resets every connection open now, as Sever does, and goes on relaying the ones made after, no longer stalled:
     // a link lost and back at once.
     void CutOpen() { FCutOpen = true; }
+    // The link is back: new connections pass again.
+    void Mend() { FSevered = false; }
+    // Severs when the server next answers, the answer not passed on.
+    void SeverOnAnswer() { FSeverOnAnswer = true; }
+    // Severs when the client next sends these bytes (a statement, on a link without TLS), before they pass.
+    void SeverOnClientText(const QByteArray& Text) {
+        std::lock_guard<std::mutex> Lock(FTextLock);
+        FSeverText = Text;
+        FSeverOnText = true;
+    }
     void Stall() { FStalled = true; }
     // A connection made while stalled is held only once this many were made before it; earlier ones pass as if
     // nothing stalled. A run's own connects, made in parallel, may fall into a stall; a probe's come after them.
@@ -54,7 +66,10 @@ private:
     quint16 FPort = 0;
     int FListen = -1;
     int FWake[2] = {-1, -1};
-    std::atomic<bool> FStop = false, FSevered = false, FStalled = false, FCutOpen = false;
+    std::atomic<bool> FStop = false, FSevered = false, FStalled = false, FCutOpen = false, FSeverOnAnswer = false,
+                      FSeverOnText = false;
+    std::mutex FTextLock;
+    QByteArray FSeverText;
     std::atomic<qint64> FSeverAfter = 0, FStallAfter = 0, FServerBytes = 0;
     std::atomic<int> FConnections = 0, FHeld = 0, FHoldAfter = 0;
     std::thread FThread;

@@ -65,6 +65,17 @@ TEST(SqlRecreateCopy, InlineKeyUnderATemporaryNameIsRenamedBack) {
     EXPECT_GOLDEN("sqlserver", "recreate/inline_key.sql", Rig.Recreate());
 }
 
+// Without the script's transaction, the drop and the renames run in one of their own, which goes back when the
+// table is left under no name.
+TEST(SqlRecreateCopy, WithoutTheScriptsTransactionTheSwapHasItsOwn) {
+    TRecreateRig Rig(2013);
+    Rig.Options->ReadScriptOptions()->SetUseTransactions(false);
+    Rig.AddColumn(QStringLiteral("ID"), QStringLiteral("int"), 4, false);
+    AddIndex(Rig.Table, QStringLiteral("PK_T"), itPrimary, {QStringLiteral("ID")})->IsClustered = true;
+    Rig.Copy.Add(QStringLiteral("ID"));
+    EXPECT_GOLDEN("sqlserver", "recreate/own_transaction.sql", Rig.Recreate());
+}
+
 // The period columns fill the staging table's plain NOT NULL columns; on the way back the server writes them.
 TEST(SqlRecreateStaging, VersionedTargetGoesThroughStagingWithoutPeriodColumnsBack) {
     TRecreateRig Rig(2016);

@@ -8,6 +8,7 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_library.h"
+#include "mysql/mysql_physical_connect.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_query.h"
@@ -583,6 +584,119 @@ TEST_F(CommandLineRun, AConnectionKilledMidLoadEndsWithMinusOne) {
     EXPECT_TRUE(Cut->Severed());
     EXPECT_TRUE(R.Err.contains("Project Shop failed: ")) << Describe(R);
     EXPECT_EQ(R.Err.count("Project Shop failed"), 1) << Describe(R);
+}
+
+// A rebuild of r (a new collation) cut before each of its statements in turn: the run stops there, no row of r or of
+// the child table that refers to it is lost, and the next quiet run brings the pair in line.
+TEST_F(CommandLineRun, ARebuildCutAtAnyStatementKeepsEveryRowAndTheNextRunConverges) {
+    ZELVO_REQUIRE_MARIADB(server);
+    const char* const Cuts[] = {"CREATE TABLE `Tmp_zelvo_xxx_r`",
+                                "INSERT INTO `Tmp_zelvo_xxx_r`",
+                                "SET @zelvo_copied",
+                                "SET @zelvo_sql",
+                                "EXECUTE zelvo_stmt",
+                                "DEALLOCATE PREPARE zelvo_stmt",
+                                "DROP TABLE IF EXISTS `Old_zelvo_xxx_r`"};
+    for (const char* Cut : Cuts) {
+        SCOPED_TRACE(Cut);
+        TMySQLTestDb Src(server), Tgt(server);
+        for (auto [Db, Collation] : {std::pair{&Src, "utf8mb4_bin"}, std::pair{&Tgt, "utf8mb4_general_ci"}}) {
+            Db->Exec(QString("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), KEY kv (v)) ENGINE=InnoDB "
+                             "COLLATE %1")
+                         .arg(Collation));
+            Db->Exec("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, r_id INT, CONSTRAINT fk_c_r FOREIGN KEY (r_id) "
+                     "REFERENCES r (id)) ENGINE=InnoDB");
+        }
+        Tgt.Exec("INSERT INTO r VALUES (1, 'one'), (2, 'two'), (3, 'three')");
+        Tgt.Exec("INSERT INTO c VALUES (10, 1), (20, 3)");
+        const auto Count = [&](const QString& Where) {
+            return Scalar(server, QString("SELECT COUNT(*) FROM %1").arg(Where.arg(Tgt.Name())));
+        };
+        TSeveringProxy Relay(server.Host, quint16(server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        TOptions Relayed;
+        Relayed.Server = "127.0.0.1";
+        Relayed.Port = Relay.Port();
+        List.Clear();
+        SaveProject("Rebuild", Src, Tgt, {CSave, CExecute}, Relayed);
+        SaveListAnew();
+        Relay.SeverOnClientText(Cut);
+        EXPECT_FALSE(Run({"Rebuild", "/Q"}).EndedWith(0)) << Describe(R);
+        ASSERT_TRUE(Relay.Severed()) << Describe(R);
+        EXPECT_TRUE(R.Err.contains("The connection to the server was lost at line")) << Describe(R);
+        // r keeps every row at every point of the swap
+        EXPECT_EQ(Count("`%1`.r"), 3) << Describe(R);
+
+        List.Clear();
+        SaveProject("Rebuild", Src, Tgt, {CSave, CExecute});
+        SaveListAnew();
+        EXPECT_TRUE(Run({"Rebuild", "/Q"}).EndedWith(0)) << Describe(R);
+        EXPECT_EQ(Count("`%1`.r"), 3);
+        EXPECT_EQ(Count("`%1`.c"), 2);
+        EXPECT_EQ(
+            Count("information_schema.TABLES WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME LIKE '%\\_zelvo\\_xxx\\_%'"), 0);
+        EXPECT_EQ(
+            Count("information_schema.TABLES WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = 'r' AND TABLE_COLLATION = "
+                  "'utf8mb4_bin'"),
+            1);
+        EXPECT_EQ(Count("information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = '%1' AND CONSTRAINT_NAME "
+                        "= 'fk_c_r'"),
+                  1);
+    }
+}
+
+// A data sync whose link to the target goes down for good at its first insert: the triggers it took off cannot come
+// back, so their statements are kept in a file that the failure names, and that file brings them back.
+TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
+    Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
+    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    Tgt.Exec("CREATE TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW FOLLOWS tr_bi BEGIN\n  IF NEW.v = 'z' THEN SET "
+             "NEW.v = 'zz'; END IF;\n  SET NEW.note = CONCAT(NEW.note, '!');\nEND");
+    const auto Triggers = [&] {
+        return Scalar(
+            server,
+            QString("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1'").arg(Tgt.Name()));
+    };
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    TOptions Data;
+    Data.Data = true;
+    Data.Server = "127.0.0.1";
+    Data.TgtPort = Relay.Port();
+    SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
+    SaveList();
+    Relay.SeverOnClientText("INSERT INTO `tr`");
+
+    EXPECT_FALSE(Run({"Trig", "/Q"}).EndedWith(0)) << Describe(R);
+    ASSERT_TRUE(Relay.Severed()) << Describe(R);
+    EXPECT_EQ(Triggers(), 0);
+    const QRegularExpressionMatch Named =
+        QRegularExpression("The triggers tr_bi, tr_bi2 were not created again: the statements that restore them are "
+                           "kept in (\\S+\\.sql)")
+            .match(R.Err);
+    ASSERT_TRUE(Named.hasMatch()) << Describe(R);
+    ASSERT_TRUE(QFileInfo::exists(Named.captured(1))) << Named.captured(1).toStdString();
+
+    TMySQLConnection Direct;
+    Tgt.Fill(Direct);
+    TMySQLPhysicalConnect Physical;
+    Physical.SetConnection(&Direct);
+    QString Errors;
+    Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors += Row->ColData[0].Text + u'\n';
+    };
+    Physical.ProcessScriptFile(Named.captured(1));
+    EXPECT_EQ(Errors, QString());
+    EXPECT_EQ(Triggers(), 2);
+    Tgt.Exec("INSERT INTO tr (id, v, note) VALUES (100, 'z', 'n')");
+    EXPECT_EQ(
+        Scalar(server,
+               QString("SELECT COUNT(*) FROM `%1`.tr WHERE id = 100 AND v = 'zz' AND note = 'tn!'").arg(Tgt.Name())),
+        1);
 }
 
 // A stall ends within the time-out and the check's own bound, the probe held unanswered as the stalled link holds

@@ -30,10 +30,11 @@ BEGIN
    IF OldRows <> NewRows THEN
       RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T" were not all copied into "HR"."zelvo_84_42": the table is kept');
    END IF;
-   EXECUTE IMMEDIATE 'DROP TABLE "HR"."T"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."T" RENAME TO "zelvo_old_84"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_84_42" RENAME TO "T"';
+   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_84"';
 END;
 /
-ALTER TABLE "HR"."zelvo_84_42" RENAME TO "T";
 
 REM Creating T_PK Primary Key
 ALTER TABLE "HR"."T" ADD CONSTRAINT "T_PK" PRIMARY KEY ("ID") USING INDEX NOLOGGING;

@@ -23,10 +23,11 @@ BEGIN
    IF OldRows <> NewRows THEN
       RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."EMP" were not all copied into "HR"."zelvo_1276538661_42": the table is kept');
    END IF;
-   EXECUTE IMMEDIATE 'DROP TABLE "HR"."EMP"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."EMP" RENAME TO "zelvo_old_1276538661"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_1276538661_42" RENAME TO "EMP"';
+   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_1276538661"';
 END;
 /
-ALTER TABLE "HR"."zelvo_1276538661_42" RENAME TO "EMP";
 -- Primary Key
 
 REM Creating EMP_PK Primary Key

@@ -20,9 +20,10 @@ BEGIN
    IF OldRows <> NewRows THEN
       RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T_COMP" were not all copied into "HR"."zelvo_1801810479_42": the table is kept');
    END IF;
-   EXECUTE IMMEDIATE 'DROP TABLE "HR"."T_COMP"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."T_COMP" RENAME TO "zelvo_old_1801810479"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_1801810479_42" RENAME TO "T_COMP"';
+   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_1801810479"';
 END;
 /
-ALTER TABLE "HR"."zelvo_1801810479_42" RENAME TO "T_COMP";
 
 -- alert 3||The Target Table HR.T_COMP will be recreated and any data is copied to the new table

@@ -24,9 +24,10 @@ BEGIN
    IF OldRows <> NewRows THEN
       RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T_IOT" were not all copied into "HR"."zelvo_1347365925_42": the table is kept');
    END IF;
-   EXECUTE IMMEDIATE 'DROP TABLE "HR"."T_IOT"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."T_IOT" RENAME TO "zelvo_old_1347365925"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_1347365925_42" RENAME TO "T_IOT"';
+   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_1347365925"';
 END;
 /
-ALTER TABLE "HR"."zelvo_1347365925_42" RENAME TO "T_IOT";
 
 -- alert 3||The Target Table HR.T_IOT will be recreated and any data is copied to the new table
