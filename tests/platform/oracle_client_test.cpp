@@ -18,6 +18,7 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -211,12 +212,50 @@ TEST(OracleClientFuzz, DamagedLibrariesAreReadOrRefused) {
     }
 }
 
+// A 32-bit shared library named Soname, as a 32-bit client registered beside a 64-bit one is.
+QByteArray Elf32Library(const QByteArray& Soname) {
+    const QByteArray Strings = QByteArray(1, '\0') + Soname + QByteArray(1, '\0');
+    const quint32 Dynamic = sizeof(Elf32_Ehdr) + 2 * sizeof(Elf32_Phdr), StringsAt = Dynamic + 4 * sizeof(Elf32_Dyn);
+    const quint32 Size = StringsAt + quint32(Strings.size());
+    Elf32_Ehdr H{};
+    std::memcpy(H.e_ident, ELFMAG, SELFMAG);
+    H.e_ident[EI_CLASS] = ELFCLASS32;
+    H.e_ident[EI_DATA] = ELFDATA2LSB;
+    H.e_ident[EI_VERSION] = EV_CURRENT;
+    H.e_type = ET_DYN;
+    H.e_machine = EM_386;
+    H.e_version = EV_CURRENT;
+    H.e_phoff = sizeof H;
+    H.e_ehsize = sizeof H;
+    H.e_phentsize = sizeof(Elf32_Phdr);
+    H.e_phnum = 2;
+    const Elf32_Phdr Load{PT_LOAD, 0, 0, 0, Size, Size, PF_R | PF_W, 0x1000};
+    const Elf32_Phdr Dyn{PT_DYNAMIC,  Dynamic, Dynamic, Dynamic, 4 * sizeof(Elf32_Dyn), 4 * sizeof(Elf32_Dyn),
+                         PF_R | PF_W, 4};
+    Elf32_Dyn Entries[4] = {};
+    Entries[0].d_tag = DT_SONAME;
+    Entries[0].d_un.d_val = 1;
+    Entries[1].d_tag = DT_STRTAB;
+    Entries[1].d_un.d_ptr = StringsAt;
+    Entries[2].d_tag = DT_STRSZ;
+    Entries[2].d_un.d_val = quint32(Strings.size());
+    QByteArray Elf(reinterpret_cast<const char*>(&H), sizeof H);
+    Elf.append(reinterpret_cast<const char*>(&Load), sizeof Load);
+    Elf.append(reinterpret_cast<const char*>(&Dyn), sizeof Dyn);
+    Elf.append(reinterpret_cast<const char*>(Entries), sizeof Entries);
+    return Elf + Strings;
+}
+
 // A client folder of the double's files whose file Name holds Bytes: libclntsh.so, its need libzelvonnz.so, or a
 // data library the client opens once it runs (a copy of the need, libociei.so or libociicus.so).
-void MakeDamagedClient(const QString& Folder, const QString& Name, const QByteArray& Bytes) {
+void MakeDamagedClient(const QString& Folder, const QString& Name, const QByteArray& Bytes, bool Fifo = false) {
     MakeClient(Folder);
-    QFile::remove(QDir(Folder).filePath(Name));
-    WriteFuzzFile(QDir(Folder).filePath(Name), Bytes);
+    const QString Path = QDir(Folder).filePath(Name);
+    QFile::remove(Path);
+    if (Fifo)
+        ASSERT_EQ(mkfifo(QFile::encodeName(Path).constData(), 0644), 0);
+    else
+        WriteFuzzFile(Path, Bytes);
 }
 
 QByteArray Original(const QString& Name) {
@@ -231,6 +270,8 @@ struct TDamageCase {
     const char* File;
     std::function<QByteArray(const QByteArray&)> Damage;
     const char* Expected; // after the file's path; null: the client opens
+    const char* Advice = "unzip the Oracle client into its folder again.";
+    bool Fifo = false; // the file a named pipe
 };
 void PrintTo(const TDamageCase& c, std::ostream* os) {
     *os << c.Name;
@@ -242,7 +283,7 @@ TEST_P(OracleClientDamage, EndsWithTheFileNamedInAProcessOfItsOwn) {
     const TDamageCase& C = GetParam();
     QTemporaryDir Folder;
     const QString File = QString::fromLatin1(C.File);
-    MakeDamagedClient(Folder.path(), File, C.Damage(Original(File)));
+    MakeDamagedClient(Folder.path(), File, C.Damage(Original(File)), C.Fifo);
     TOciDoubleScope Scope(Folder.path());
     const TProbe P = Probe({});
     if (!C.Expected) {
@@ -253,10 +294,11 @@ TEST_P(OracleClientDamage, EndsWithTheFileNamedInAProcessOfItsOwn) {
     ASSERT_TRUE(P.Run.EndedWith(1)) << Describe(P.Run) << P.Run.Out.toStdString();
     EXPECT_TRUE(P.Said["error"].contains(Folder.filePath(File) + QString::fromUtf8(C.Expected)))
         << P.Said["error"].toStdString();
-    EXPECT_TRUE(P.Said["error"].endsWith(QStringLiteral("unzip the Oracle client into its folder again.")))
-        << P.Said["error"].toStdString();
+    EXPECT_TRUE(P.Said["error"].endsWith(QString::fromUtf8(C.Advice))) << P.Said["error"].toStdString();
     // the one piece of advice that mends it
-    EXPECT_FALSE(P.Said["error"].contains(QStringLiteral("libaio"))) << P.Said["error"].toStdString();
+    if (!QByteArray(C.Advice).contains("libaio")) {
+        EXPECT_FALSE(P.Said["error"].contains(QStringLiteral("libaio"))) << P.Said["error"].toStdString();
+    }
 }
 
 QByteArray CutTo(const QByteArray& Elf, quint64 Bytes) {
@@ -301,7 +343,67 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QByteArray& E) {
                         return WithSegment(E, PT_DYNAMIC, [](Elf64_Phdr& P) { P.p_offset = quint64(1) << 40; });
                     },
-                    nullptr}),
+                    nullptr},
+        // damage inside the file that the loader takes on trust
+        TDamageCase{"ClientWithItsDynamicPageZeroed", "libclntsh.so", WithDynamicPageZeroed,
+                    " is damaged: its dynamic section lacks its string table (DT_STRTAB)"},
+        TDamageCase{"NeedWithItsDynamicPageZeroed", "libzelvonnz.so", WithDynamicPageZeroed,
+                    " is damaged: its dynamic section lacks its string table (DT_STRTAB)"},
+        TDamageCase{
+            "DataLibraryWhoseDynamicSectionStartsWithItsEnd", "libociei.so",
+            [](const QByteArray& E) { return WithDynamicEntry(E, DT_SONAME, [](Elf64_Dyn& D) { D.d_tag = DT_NULL; }); },
+            " is damaged: its dynamic section lacks its string table (DT_STRTAB)"},
+        TDamageCase{"NeedWithoutItsSymbolTable", "libzelvonnz.so",
+                    [](const QByteArray& E) {
+                        return WithDynamicEntry(E, DT_SYMTAB, [](Elf64_Dyn& D) { D.d_tag = DT_DEBUG; });
+                    },
+                    " is damaged: its dynamic section lacks its symbol table (DT_SYMTAB)"},
+        TDamageCase{"ClientWhoseNamesWrapAroundTheAddressSpace", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        return WithDynamicEntry(E, DT_STRTAB, [](Elf64_Dyn& D) { D.d_un.d_ptr = ~quint64(15); });
+                    },
+                    " is damaged: its string table does not lie whole inside one loadable segment"},
+        // damage no reader of the headers sees: the trial ends by a signal, by the loader's assertion or not at all
+        TDamageCase{"NeedWithARelocationFarOutside", "libzelvonnz.so",
+                    [](const QByteArray& E) {
+                        return WithFirstRelocation(E, [](Elf64_Rela& R) { R.r_offset = quint64(1) << 40; });
+                    },
+                    " is damaged: loading it ended the process that tried it by signal 11 (Segmentation fault)"},
+        TDamageCase{"ClientWithRelocationsOfAWrongSize", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        return WithDynamicEntry(E, DT_RELAENT, [](Elf64_Dyn& D) { D.d_un.d_val = 25; });
+                    },
+                    " is damaged: the system's loader stopped at an inconsistency in it"},
+        TDamageCase{"DataLibraryWhoseLoadingNeverEnds", "libociei.so",
+                    [](const QByteArray&) { return ReadAll(NeedFolder("hangs") + QStringLiteral("/libzelvonnz.so")); },
+                    " is damaged: loading it did not end within 10 seconds"},
+        // a file there that is no library of this machine
+        TDamageCase{"ClientForArm64", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        QByteArray Copy = E;
+                        qToLittleEndian<quint16>(EM_AARCH64, Copy.data() + offsetof(Elf64_Ehdr, e_machine));
+                        return Copy;
+                    },
+                    " is built for ARM64 (aarch64); this computer needs the Oracle Instant Client for Linux x86-64",
+                    "this computer needs the Oracle Instant Client for Linux x86-64."},
+        TDamageCase{"DataLibraryOf32Bits", "libociei.so", [](const QByteArray&) { return Elf32Library("libociei.so"); },
+                    " is built for 32-bit x86 (i386); this computer needs the Oracle Instant Client for Linux x86-64",
+                    "this computer needs the Oracle Instant Client for Linux x86-64."},
+        TDamageCase{"DataLibraryANamedPipe", "libociei.so", [](const QByteArray&) { return QByteArray(); },
+                    " is not a library file: it is a named pipe (FIFO)",
+                    "unzip the Oracle client into its folder again.", true},
+        TDamageCase{"DataLibraryThatNeedsALibraryFoundNowhere", "libociei.so",
+                    [](const QByteArray&) { return ReadAll(NeedFolder("broken") + QStringLiteral("/libzelvonnz.so")); },
+                    ", which the client loads for its messages, could not be opened: libzelvoabsent.so: cannot open "
+                    "shared object file",
+                    "/libaio.so.1"},
+        // what an unzip killed right after it made the file leaves
+        TDamageCase{"ClientEmpty", "libclntsh.so", [](const QByteArray&) { return QByteArray(); },
+                    " is damaged: it is empty"},
+        TDamageCase{"NeedOf3Bytes", "libzelvonnz.so", [](const QByteArray& E) { return CutTo(E, 3); },
+                    " is damaged: it ends after 3 of the 4 bytes that mark a library"},
+        TDamageCase{"DataLibraryOf1Byte", "libociei.so", [](const QByteArray& E) { return CutTo(E, 1); },
+                    " is damaged: it ends after 1 of the 4 bytes that mark a library"}),
     [](const testing::TestParamInfo<TDamageCase>& I) { return std::string(I.param.Name); });
 
 // Copies of the client's files cut at random or with a header field or a named string moved past the file, each
@@ -393,40 +495,6 @@ TEST(OracleClient, AClientThatFailedOpensOnceTheUserMendsItsFolder) {
         << P.Said["error"].toStdString();
     EXPECT_TRUE(P.Run.EndedWith(0)) << Describe(P.Run) << P.Run.Out.toStdString();
     EXPECT_EQ(P.Said["client"], Folder.filePath(QStringLiteral("libclntsh.so 19")));
-}
-
-// A 32-bit shared library named Soname, as a 32-bit client registered beside a 64-bit one is.
-QByteArray Elf32Library(const QByteArray& Soname) {
-    const QByteArray Strings = QByteArray(1, '\0') + Soname + QByteArray(1, '\0');
-    const quint32 Dynamic = sizeof(Elf32_Ehdr) + 2 * sizeof(Elf32_Phdr), StringsAt = Dynamic + 4 * sizeof(Elf32_Dyn);
-    const quint32 Size = StringsAt + quint32(Strings.size());
-    Elf32_Ehdr H{};
-    std::memcpy(H.e_ident, ELFMAG, SELFMAG);
-    H.e_ident[EI_CLASS] = ELFCLASS32;
-    H.e_ident[EI_DATA] = ELFDATA2LSB;
-    H.e_ident[EI_VERSION] = EV_CURRENT;
-    H.e_type = ET_DYN;
-    H.e_machine = EM_386;
-    H.e_version = EV_CURRENT;
-    H.e_phoff = sizeof H;
-    H.e_ehsize = sizeof H;
-    H.e_phentsize = sizeof(Elf32_Phdr);
-    H.e_phnum = 2;
-    const Elf32_Phdr Load{PT_LOAD, 0, 0, 0, Size, Size, PF_R | PF_W, 0x1000};
-    const Elf32_Phdr Dyn{PT_DYNAMIC,  Dynamic, Dynamic, Dynamic, 4 * sizeof(Elf32_Dyn), 4 * sizeof(Elf32_Dyn),
-                         PF_R | PF_W, 4};
-    Elf32_Dyn Entries[4] = {};
-    Entries[0].d_tag = DT_SONAME;
-    Entries[0].d_un.d_val = 1;
-    Entries[1].d_tag = DT_STRTAB;
-    Entries[1].d_un.d_ptr = StringsAt;
-    Entries[2].d_tag = DT_STRSZ;
-    Entries[2].d_un.d_val = quint32(Strings.size());
-    QByteArray Elf(reinterpret_cast<const char*>(&H), sizeof H);
-    Elf.append(reinterpret_cast<const char*>(&Load), sizeof Load);
-    Elf.append(reinterpret_cast<const char*>(&Dyn), sizeof Dyn);
-    Elf.append(reinterpret_cast<const char*>(Entries), sizeof Entries);
-    return Elf + Strings;
 }
 
 // ldconfig's cache of a 32-bit client registered as libclntsh.so and a 64-bit one only by its versioned name: the

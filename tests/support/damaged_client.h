@@ -62,3 +62,28 @@ inline quint64 LoadedEnd(const QByteArray& Elf) {
     WithSegment(Elf, PT_LOAD, [&](Elf64_Phdr& P) { End = std::max<quint64>(End, P.p_offset + P.p_filesz); });
     return End;
 }
+
+// Elf with the page that holds its dynamic section zeroed and its size kept, as a preallocated file never written
+// there leaves it.
+inline QByteArray WithDynamicPageZeroed(QByteArray Elf) {
+    const quint64 Page = DynamicSection(Elf).first & ~quint64(0xfff);
+    const quint64 End = std::min<quint64>(quint64(Elf.size()), Page + 0x1000);
+    std::memset(Elf.data() + Page, 0, End - Page);
+    return Elf;
+}
+
+// Elf with Change made to the first of its relocations (DT_RELA), found through its loadable segments.
+inline QByteArray WithFirstRelocation(QByteArray Elf, const std::function<void(Elf64_Rela&)>& Change) {
+    quint64 Address = 0;
+    WithDynamicEntry(Elf, DT_RELA, [&](Elf64_Dyn& D) { Address = D.d_un.d_ptr; });
+    quint64 Offset = 0;
+    WithSegment(Elf, PT_LOAD, [&](Elf64_Phdr& P) {
+        if (Address >= P.p_vaddr && Address - P.p_vaddr < P.p_filesz) Offset = P.p_offset + (Address - P.p_vaddr);
+    });
+    if (!Address || !Offset) return Elf;
+    Elf64_Rela R;
+    std::memcpy(&R, Elf.constData() + Offset, sizeof R);
+    Change(R);
+    std::memcpy(Elf.data() + Offset, &R, sizeof R);
+    return Elf;
+}
