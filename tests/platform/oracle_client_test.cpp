@@ -28,6 +28,8 @@
 
 namespace {
 
+const QString KLibraryName = QStringLiteral("libclntsh.so");
+
 QString DoubleFile(const QString& Name) {
     return QDir(OciDoubleFolder()).filePath(Name);
 }
@@ -405,6 +407,58 @@ INSTANTIATE_TEST_SUITE_P(
         TDamageCase{"DataLibraryOf1Byte", "libociei.so", [](const QByteArray& E) { return CutTo(E, 1); },
                     " is damaged: it ends after 1 of the 4 bytes that mark a library"}),
     [](const testing::TestParamInfo<TDamageCase>& I) { return std::string(I.param.Name); });
+
+// A named pipe where the system's loader would look for the client or a need on LD_LIBRARY_PATH would hold it for
+// ever: it is named, and the probe ends by itself.
+TEST(OracleClient, ANamedPipeOnTheLibraryPathIsNamedNotWaitedOn) {
+    for (const bool Need : {false, true}) {
+        QTemporaryDir Path, Client;
+        const QString Name = Need ? QStringLiteral("libzelvonnz.so") : QStringLiteral("libclntsh.so");
+        ASSERT_EQ(mkfifo(QFile::encodeName(Path.filePath(Name)).constData(), 0644), 0);
+        // the need's client lies in the setting's folder without it
+        if (Need) {
+            ASSERT_TRUE(QFile::copy(DoubleFile(KLibraryName), Client.filePath(KLibraryName)));
+        }
+        TOciDoubleScope Scope(Need ? Client.path() : QString());
+        const TProbe P = Probe({{QStringLiteral("LD_LIBRARY_PATH"), Path.path()}});
+        ASSERT_TRUE(P.Run.EndedWith(1)) << Name.toStdString() << "\n" << Describe(P.Run) << P.Run.Out.toStdString();
+        EXPECT_TRUE(P.Said["error"].contains(Path.filePath(Name) + QStringLiteral(" is not a library file: it is a "
+                                                                                  "named pipe (FIFO)")))
+            << P.Said["error"].toStdString();
+    }
+}
+
+// A client's file or folder the user may not read is named so, with its path, and not as a client missing or
+// damaged. The probe runs without the capabilities that let root read every file.
+TEST(OracleClient, WhatTheUserCannotReadIsNamedSo) {
+    const QString Setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (Setpriv.isEmpty()) GTEST_SKIP() << "no setpriv here";
+    const QStringList Unprivileged{QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                                   QStringLiteral("--inh-caps=-dac_override,-dac_read_search"),
+                                   QStringLiteral(ZELVO_ORACLE_CLIENT_PROBE)};
+    struct TCase {
+        const char* Unreadable; // below the client's folder; empty: the folder itself
+        const char* Expected;   // %1: the client's folder
+    };
+    for (const TCase& C : {TCase{"libclntsh.so", "%1/libclntsh.so cannot be read: permission denied"},
+                           TCase{"libzelvonnz.so", "%1/libzelvonnz.so cannot be read: permission denied"},
+                           TCase{"", "%1 (the \"Oracle Client Folder\" setting): cannot be read: permission denied"}}) {
+        QTemporaryDir Folder;
+        MakeClient(Folder.path());
+        const QString Locked = QDir(Folder.path()).filePath(QLatin1String(C.Unreadable));
+        ASSERT_TRUE(QFile::setPermissions(Locked, {}));
+        TOciDoubleScope Scope(Folder.path());
+        const TProgramRun Run = RunProgramProcess(ProgramStart(Setpriv, Unprivileged, {}, {}, 60000));
+        QFile::setPermissions(Locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (Run.Err.contains(QStringLiteral("setpriv"))) GTEST_SKIP() << "setpriv cannot drop capabilities here";
+        ASSERT_TRUE(Run.EndedWith(1)) << C.Unreadable << "\n" << Describe(Run) << Run.Out.toStdString();
+        EXPECT_TRUE(Run.Out.contains(QString::fromUtf8(C.Expected).arg(Folder.path()))) << Run.Out.toStdString();
+        // a file of it is not damaged; a folder not read may hold a client, so none is said to be there
+        if (*C.Unreadable) {
+            EXPECT_FALSE(Run.Out.contains(QStringLiteral("unzip"))) << Run.Out.toStdString();
+        }
+    }
+}
 
 // Copies of the client's files cut at random or with a header field or a named string moved past the file, each
 // loaded by the probe: the process ends by itself, the client opening or the error naming the damaged file.
