@@ -946,6 +946,11 @@ QString OracleRegisteredLibrary(const QStringList& Names, const QString& Cache) 
     return QString();
 }
 
+bool IsOracleClientFailure(const QString& Message) {
+    return Message.startsWith(QStringLiteral("The Oracle client library ")) ||
+           Message.startsWith(QStringLiteral("No Oracle client library ("));
+}
+
 QString OracleClientOpenFailure(const QString& Library, const QString& Failure) {
     const QString Text = QStringLiteral("The Oracle client library %1 could not be opened: %2").arg(Library, Failure);
     // one piece of advice, for what failed

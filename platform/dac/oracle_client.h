@@ -52,6 +52,10 @@ TOracleClient OpenOracleClient();
 // loader calls it before its main.
 void AnswerOracleClientTrial();
 
+// True when Message is OpenOracleClient's failure: one the program's every Oracle connection shares, as all load the
+// one client.
+bool IsOracleClientFailure(const QString& Message);
+
 // The text of the error when no client library is found in any of the places.
 QString OracleClientMissingMessage(const QList<TOracleClientPlace>& Places);
 
