@@ -418,8 +418,6 @@ bool PassedUnchanged(const QString& Library) {
 }
 
 constexpr char KTrialVariable[] = "ZELVO_ORACLE_CLIENT_TRIAL";
-// The small program that runs the trial, installed beside the program.
-constexpr char KTrialProgram[] = "ZelvoOracleTrial";
 // Long enough for a client of hundreds of megabytes on a slow disk.
 constexpr int KTrialSeconds = 10;
 
@@ -427,7 +425,7 @@ constexpr int KTrialSeconds = 10;
 // at their start (AnswerOracleClientTrial) when started with the variable set.
 QByteArray TrialProgram() {
     const QString Self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    const QString Helper = QFileInfo(Self).dir().filePath(QLatin1String(KTrialProgram));
+    const QString Helper = QFileInfo(Self).dir().filePath(QLatin1String(kOracleClientTrialProgram));
     return QFileInfo(Helper).isExecutable() ? QFile::encodeName(Helper) : QByteArrayLiteral("/proc/self/exe");
 }
 

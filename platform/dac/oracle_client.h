@@ -45,7 +45,10 @@ void PrepareOracleClientEnvironment();
 // (by size, time and inode).
 TOracleClient OpenOracleClient();
 
-// Every client is loaded first in a process of its own (the small program ZelvoOracleTrial installed beside the
+// The small program installed beside the program, in which it tries a client before loading it.
+inline constexpr char kOracleClientTrialProgram[] = "ZelvoOracleTrial";
+
+// Every client is loaded first in a process of its own (the small program kOracleClientTrialProgram beside the
 // program, else the program itself), so that a file the system's loader cannot take (a signal, its assertion, a
 // wait that never ends) is named as damaged and never loaded here. Such a process, started with the trial's
 // variable set, calls this at its start and ends in it; any other returns at once. Every program that links the
