@@ -539,8 +539,10 @@ TOpened TrialOf(const QString& Library) {
             Calling = true;
         else if (Record == "absent")
             Result.Absent = true;
-        else if (Record.startsWith("passed "))
+        else if (Record.startsWith("ending ")) {
             PassedPath = QFile::decodeName(Record.mid(7));
+            Calling = false;
+        }
     }
     const bool Exited = !Run.TimedOut && WIFEXITED(Run.Status);
     const int Code = Exited ? WEXITSTATUS(Run.Status) : -1;
@@ -558,9 +560,11 @@ TOpened TrialOf(const QString& Library) {
         return Result;
     }
     Result.Absent = false;
-    const QString File = Calling || Loading.isEmpty() ? Library : Loading.last();
-    const QString Ended = Calling ? QStringLiteral("its first calls (creating an environment, asking its version)")
-                                  : QStringLiteral("loading it");
+    const bool Ending = !PassedPath.isEmpty();
+    const QString File = Calling || Ending || Loading.isEmpty() ? Library : Loading.last();
+    const QString Ended = Calling  ? QStringLiteral("its first calls (creating an environment, asking its version)")
+                          : Ending ? QStringLiteral("its finalizers (run as a program ends)")
+                                   : QStringLiteral("loading it");
     QString Why;
     if (Run.TimedOut)
         Why = QStringLiteral("%1 did not end within %2 seconds").arg(Ended).arg(KTrialSeconds);
@@ -650,8 +654,9 @@ void PrepareHome(const QString& Library, const QString& Home) {
         Open.Api.OCIClientVersion(&Major, &Minor, &Update, &Patch, &Port);
         Open.Api.OCIHandleFree(Env, oci::OCI_HTYPE_ENV);
     }
-    Tell("passed " + QFile::encodeName(Open.Path) + '\n');
-    ::_exit(0);
+    // ended as a program ends, so that the libraries' finalizers run too
+    Tell("ending " + QFile::encodeName(Open.Path) + '\n');
+    std::exit(0);
 }
 
 } // namespace
@@ -864,6 +869,133 @@ QStringList OracleNeededLibraries(const QString& Library, QString& Damage) {
         *StringBytes > ~quint64(0) - *Strings || !Table || Table->Count < *StringBytes)
         return Damaged(QStringLiteral("its string table does not lie whole inside one loadable segment"));
     if (!Loaded(*Symbols)) return Damaged(QStringLiteral("its symbol table lies outside the file"));
+    // A relocation that names a symbol past the table or writes outside the library reads or writes wherever the
+    // address space puts it: a trial in another process may pass where this one would not, so they are read here.
+    const auto Tag = [&](qint64 Wanted) {
+        std::optional<quint64> Value;
+        for (const Elf64_Dyn& E : Entries)
+            if (E.d_tag == Wanted) Value = E.d_un.d_val;
+        return Value;
+    };
+    // the 32-bit word Index of the table at Address, where the file holds it
+    const auto Word = [&](quint64 Address, quint64 Index) -> std::optional<quint32> {
+        if (Index > (~quint64(0) - Address) / 4) return std::nullopt;
+        const std::optional<TBytes> At = Loaded(Address + Index * 4);
+        if (!At || At->Count < 4) return std::nullopt;
+        quint32 W;
+        std::memcpy(&W, Image + At->Offset, 4);
+        return W;
+    };
+    // the count of symbols, from the hash table the loader looks them up by
+    std::optional<quint64> SymbolCount;
+    if (const std::optional<quint64> Hash = Tag(DT_HASH)) {
+        const std::optional<quint32> Chains = Word(*Hash, 1);
+        if (!Chains) return Damaged(QStringLiteral("its hash table lies outside the file"));
+        SymbolCount = *Chains;
+    } else if (const std::optional<quint64> Gnu = Tag(DT_GNU_HASH)) {
+        const std::optional<quint32> Buckets = Word(*Gnu, 0), First = Word(*Gnu, 1), Blooms = Word(*Gnu, 2);
+        if (!Buckets || !First || !Blooms) return Damaged(QStringLiteral("its hash table lies outside the file"));
+        const quint64 BucketsAt = 4 + quint64(*Blooms) * 2;
+        quint64 Last = 0;
+        for (quint64 B = 0; B < *Buckets; ++B) {
+            const std::optional<quint32> Start = Word(*Gnu, BucketsAt + B);
+            if (!Start) return Damaged(QStringLiteral("its hash table lies outside the file"));
+            Last = std::max<quint64>(Last, *Start);
+        }
+        if (Last < *First)
+            SymbolCount = *First;
+        else
+            // the chain of the last bucket ends with a word whose lowest bit is set
+            for (quint64 Chain = BucketsAt + *Buckets;; ++Last) {
+                const std::optional<quint32> Link = Word(*Gnu, Chain + (Last - *First));
+                if (!Link) return Damaged(QStringLiteral("its hash table lies outside the file"));
+                if (*Link & 1) {
+                    SymbolCount = Last + 1;
+                    break;
+                }
+            }
+    }
+    // the file's bytes of a record at Address, where they lie whole in the file
+    const auto Record = [&](quint64 Address, quint64 Bytes) -> const uchar* {
+        const std::optional<TBytes> At = Loaded(Address);
+        return At && At->Count >= Bytes ? Image + At->Offset : nullptr;
+    };
+    // The versions a symbol may name: the loader keeps a table as long as the highest index its version records
+    // give, and reads it by each symbol's index unchecked. Their names are read as the others.
+    std::optional<quint64> Versions = Tag(DT_VERSYM);
+    quint64 HighestVersion = 1;
+    const auto Text = [&](quint64 Offset) { return Offset < *StringBytes; };
+    const auto Walk = [&](qint64 Table, qint64 Count, bool Needed) -> bool {
+        std::optional<quint64> At = Tag(Table);
+        for (quint64 N = Tag(Count).value_or(0); At && N > 0; --N) {
+            const uchar* Entry = Record(*At, Needed ? sizeof(Elf64_Verneed) : sizeof(Elf64_Verdef));
+            if (!Entry) return false;
+            quint16 Children = 0, Index = 0;
+            quint32 Name = 0, Aux = 0, Next = 0;
+            if (Needed) {
+                Elf64_Verneed V;
+                std::memcpy(&V, Entry, sizeof V);
+                Children = V.vn_cnt, Name = V.vn_file, Aux = V.vn_aux, Next = V.vn_next;
+                if (!Text(Name)) return false;
+            } else {
+                Elf64_Verdef V;
+                std::memcpy(&V, Entry, sizeof V);
+                Children = V.vd_cnt, Index = V.vd_ndx, Aux = V.vd_aux, Next = V.vd_next;
+                HighestVersion = std::max<quint64>(HighestVersion, Index & 0x7fff);
+            }
+            quint64 Child = *At + Aux;
+            for (quint16 C = 0; C < Children; ++C) {
+                const uchar* Item = Record(Child, Needed ? sizeof(Elf64_Vernaux) : sizeof(Elf64_Verdaux));
+                if (!Item) return false;
+                if (Needed) {
+                    Elf64_Vernaux A;
+                    std::memcpy(&A, Item, sizeof A);
+                    if (!Text(A.vna_name)) return false;
+                    HighestVersion = std::max<quint64>(HighestVersion, A.vna_other & 0x7fff);
+                    Child += A.vna_next;
+                } else {
+                    Elf64_Verdaux A;
+                    std::memcpy(&A, Item, sizeof A);
+                    if (!Text(A.vda_name)) return false;
+                    Child += A.vda_next;
+                }
+            }
+            if (!Next) break;
+            *At += Next;
+        }
+        return true;
+    };
+    if (Versions && (!Walk(DT_VERNEED, DT_VERNEEDNUM, true) || !Walk(DT_VERDEF, DT_VERDEFNUM, false)))
+        return Damaged(QStringLiteral("its symbol versions lie outside the file or name text outside it"));
+    const auto InsideLoaded = [&](quint64 Address) {
+        return std::any_of(Segments.begin(), Segments.end(), [&](const Elf64_Phdr& P) {
+            return P.p_type == PT_LOAD && Address >= P.p_vaddr && P.p_memsz >= 8 &&
+                   Address - P.p_vaddr <= P.p_memsz - 8;
+        });
+    };
+    for (const auto& [Table, Size] : {std::pair<qint64, qint64>{DT_RELA, DT_RELASZ}, {DT_JMPREL, DT_PLTRELSZ}}) {
+        const std::optional<quint64> At = Tag(Table), Bytes = Tag(Size);
+        if (!At) continue;
+        const std::optional<TBytes> Rows = Loaded(*At);
+        if (!Bytes || !Rows || Rows->Count < *Bytes)
+            return Damaged(QStringLiteral("its relocations do not lie whole inside one loadable segment"));
+        for (quint64 R = 0; R + sizeof(Elf64_Rela) <= *Bytes; R += sizeof(Elf64_Rela)) {
+            Elf64_Rela Row;
+            std::memcpy(&Row, Image + Rows->Offset + R, sizeof Row);
+            if (SymbolCount && ELF64_R_SYM(Row.r_info) >= *SymbolCount)
+                return Damaged(QStringLiteral("a relocation names a symbol past its symbol table"));
+            if (ELF64_R_TYPE(Row.r_info) != 0 && !InsideLoaded(Row.r_offset))
+                return Damaged(QStringLiteral("a relocation writes outside the library"));
+            if (const quint64 Symbol = ELF64_R_SYM(Row.r_info); Versions && Symbol) {
+                const uchar* Version =
+                    Symbol <= (~quint64(0) - *Versions) / 2 ? Record(*Versions + Symbol * 2, 2) : nullptr;
+                quint16 Index = 0;
+                if (Version) std::memcpy(&Index, Version, 2);
+                if (!Version || (Index & 0x7fff) > HighestVersion)
+                    return Damaged(QStringLiteral("a relocation's symbol names a version it does not have"));
+            }
+        }
+    }
     QStringList Names;
     for (const Elf64_Dyn& E : Entries) {
         const QString What = E.d_tag == DT_NEEDED    ? QStringLiteral("the name of a library it needs")

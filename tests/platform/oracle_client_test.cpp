@@ -365,11 +365,21 @@ INSTANTIATE_TEST_SUITE_P(
                         return WithDynamicEntry(E, DT_STRTAB, [](Elf64_Dyn& D) { D.d_un.d_ptr = ~quint64(15); });
                     },
                     " is damaged: its string table does not lie whole inside one loadable segment"},
-        // damage no reader of the headers sees: the trial ends by a signal, by the loader's assertion or not at all
+        // relocations that would read or write wherever the address space puts them
         TDamageCase{"NeedWithARelocationFarOutside", "libzelvonnz.so",
                     [](const QByteArray& E) {
                         return WithFirstRelocation(E, [](Elf64_Rela& R) { R.r_offset = quint64(1) << 40; });
                     },
+                    " is damaged: a relocation writes outside the library"},
+        TDamageCase{"ClientWithARelocationOfASymbolPastItsTable", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        return WithRelocation(
+                            E, [](const Elf64_Rela& R) { return ELF64_R_SYM(R.r_info) != 0; },
+                            [](Elf64_Rela& R) { R.r_info = ELF64_R_INFO(0xca00, ELF64_R_TYPE(R.r_info)); });
+                    },
+                    " is damaged: a relocation names a symbol past its symbol table"},
+        // damage no reader of the headers sees: the trial ends by a signal, by the loader's assertion or not at all
+        TDamageCase{"NeedWhoseInitializerIsNoCode", "libzelvonnz.so", WithInitializerInItsHeader,
                     " is damaged: loading it ended the process that tried it by signal 11 (Segmentation fault)"},
         TDamageCase{"ClientWithRelocationsOfAWrongSize", "libclntsh.so",
                     [](const QByteArray& E) {
@@ -526,6 +536,38 @@ TEST(OracleClientFuzz, DamagedFilesEndWithTheirNameInAProcessOfTheirOwn) {
         EXPECT_TRUE(P.Said["error"].contains(Folder.filePath(File) + QStringLiteral(" is damaged: ")))
             << Case << "\n"
             << P.Said["error"].toStdString();
+    }
+}
+
+// Copies of the client's files with 1-4 bytes changed at random in their first 64 KiB, where the loader reads
+// relocations, segment sizes and the TLS and RELRO sizes that no reader of the headers can check: each is loaded by
+// the probe, which ends by itself, the client opening or the error naming a file of the client, never by a signal.
+TEST(OracleClientFuzz, RandomChangesNearTheHeadersEndTheProbeByItself) {
+    QRandomGenerator Rng(FuzzSeed(11));
+    const int Count = FuzzCount(90);
+    const QStringList Files{QStringLiteral("libclntsh.so"), QStringLiteral("libzelvonnz.so"),
+                            QStringLiteral("libociei.so")};
+    for (int I = 0; I < Count; ++I) {
+        const QString File = Files[I % Files.size()];
+        QByteArray Copy = Original(File);
+        const quint32 Span = quint32(std::min<qsizetype>(Copy.size(), 64 * 1024));
+        QString What;
+        for (int N = 1 + int(Rng.bounded(4)); N > 0; --N) {
+            const qsizetype At = qsizetype(Rng.bounded(Span));
+            Copy[At] = char(Rng.bounded(256));
+            What += QStringLiteral(" %1").arg(At);
+        }
+        QTemporaryDir Folder;
+        MakeDamagedClient(Folder.path(), File, Copy);
+        TOciDoubleScope Scope(Folder.path());
+        const TProbe P = Probe({});
+        const std::string Case =
+            QStringLiteral("%1, bytes changed at%2 (seed %3)").arg(File, What).arg(FuzzSeed(11)).toStdString();
+        ASSERT_TRUE(P.Run.EndedWith(0) || P.Run.EndedWith(1)) << Case << "\n" << Describe(P.Run);
+        if (P.Run.EndedWith(1)) {
+            EXPECT_TRUE(P.Said["error"].contains(Folder.path() + u'/')) << Case << "\n"
+                                                                        << P.Said["error"].toStdString();
+        }
     }
 }
 

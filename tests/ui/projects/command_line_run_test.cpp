@@ -283,8 +283,8 @@ TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
 
 // An Oracle project whose client folder holds a libclntsh.so naming a need outside its file, one cut short as an
 // interrupted unzip leaves it, or one damaged inside where only the system's loader looks (its dynamic section
-// zeroed, its relocations of a wrong size or one far outside): the run ends by the error that names the damaged
-// library, said once, never by a signal.
+// zeroed, its relocations of a wrong size, its first initializer no code): the run ends by the error that names the
+// damaged library, said once, never by a signal.
 TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneAndSaysSo) {
     const QString Client = Home / "client";
     ASSERT_TRUE(QDir().mkpath(Client));
@@ -320,8 +320,7 @@ TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneA
         {WithDynamicPageZeroed(Original), "its dynamic section lacks its string table (DT_STRTAB)"},
         {WithDynamicEntry(Original, DT_RELAENT, [](Elf64_Dyn& D) { D.d_un.d_val = 25; }),
          "the system's loader stopped at an inconsistency in it"},
-        {WithFirstRelocation(Original, [](Elf64_Rela& R) { R.r_offset = quint64(1) << 40; }),
-         "loading it ended the process that tried it by signal 11"}};
+        {WithInitializerInItsHeader(Original), "loading it ended the process that tried it by signal 11"}};
     for (const auto& [Bytes, Said] : Damages) {
         QFile Damaged(Client + "/libclntsh.so");
         ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
