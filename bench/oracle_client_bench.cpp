@@ -1,8 +1,15 @@
 // ldconfig's cache as the Oracle homes read it: a cache of 100 MiB (a hundred thousand entries of other libraries
 // with their names, zero bytes to its end) should be read with resident memory growing by less than 16 MiB (counter
 // peak_growth_mib), where a string for each piece between its zero bytes took 2.5 GB.
+//
+// Opening the client: the first open of a client, tried first in the small program beside this one and then loaded
+// here, should take at most 50 ms (the trial's added time is less); a later open should cost nothing measurable
+// (microseconds), as neither tries nor loads it again.
 #include "bench/peak_memory.h"
 #include "platform/dac/oracle_client.h"
+#ifdef ZELVO_OCI_DOUBLE_DIR
+#include "tests/support/oci_double_scope.h"
+#endif
 
 #include <QByteArray>
 #include <QFile>
@@ -11,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -61,7 +70,42 @@ void BM_RegisteredClientOfALargeCache(benchmark::State& State) {
     State.counters["peak_growth_mib"] = double(PeakRssKb() - Start) / 1024.0;
 }
 
+#ifdef ZELVO_OCI_DOUBLE_DIR
+// A client folder of its own: a copy of the double with its need, as a first connect finds it.
+std::unique_ptr<QTemporaryDir> FreshClient() {
+    auto Folder = std::make_unique<QTemporaryDir>();
+    for (const char* Name : {"libclntsh.so", "libzelvonnz.so"})
+        QFile::copy(QStringLiteral(ZELVO_OCI_DOUBLE_DIR "/") + QLatin1String(Name),
+                    Folder->filePath(QLatin1String(Name)));
+    TSettingsStore().WriteString(QLatin1String(kProgramKey), QLatin1String(kOracleClientFolderValue), Folder->path());
+    return Folder;
+}
+
+void BM_FirstOpenOfAClient(benchmark::State& State) {
+    TOciDoubleScope Scope({});
+    std::vector<std::unique_ptr<QTemporaryDir>> Folders;
+    for (auto _ : State) {
+        State.PauseTiming();
+        Folders.push_back(FreshClient());
+        State.ResumeTiming();
+        benchmark::DoNotOptimize(OpenOracleClient().Api);
+    }
+}
+
+void BM_LaterOpenOfAClient(benchmark::State& State) {
+    TOciDoubleScope Scope({});
+    const std::unique_ptr<QTemporaryDir> Folder = FreshClient();
+    OpenOracleClient();
+    for (auto _ : State)
+        benchmark::DoNotOptimize(OpenOracleClient().Api);
+}
+#endif
+
 } // namespace
 
 BENCHMARK(BM_RegisteredClientOfALargeCache)->Unit(benchmark::kMillisecond);
+#ifdef ZELVO_OCI_DOUBLE_DIR
+BENCHMARK(BM_FirstOpenOfAClient)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_LaterOpenOfAClient)->Unit(benchmark::kMicrosecond);
+#endif
 BENCHMARK_MAIN();

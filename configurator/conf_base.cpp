@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/settings/system_settings.h"
+#include "platform/dac/oracle_client.h"
 #include "platform/os/desktop_entry.h"
 #include "platform/os/process_list.h"
 #include "platform/os/settings_store.h"
@@ -155,13 +156,12 @@ QString TMasterConfig::LinkFileName() const {
 
 bool TMasterConfig::ExtractProgramFile(const QString& Value) {
     try {
-        const QString Target = IncludeTrailingPathDelimiter(Value) + APP_PROGNAME;
-        QFile Source(ProgramResource);
-        // Written beside and renamed over the old file: a running copy keeps its own, and a failed write leaves
+        // Each written beside and renamed over the old file: a running copy keeps its own, and a failed write leaves
         // the old program whole.
-        QSaveFile Out(Target);
-        bool Ok = Source.open(QIODevice::ReadOnly) && Out.open(QIODevice::WriteOnly);
-        if (Ok) {
+        const auto Write = [](const QString& Resource, const QString& Target) {
+            QFile Source(Resource);
+            QSaveFile Out(Target);
+            bool Ok = Source.open(QIODevice::ReadOnly) && Out.open(QIODevice::WriteOnly);
             while (Ok && !Source.atEnd()) {
                 const QByteArray Block = Source.read(1 << 20);
                 Ok = !Block.isEmpty() && Out.write(Block) == Block.size();
@@ -171,14 +171,18 @@ bool TMasterConfig::ExtractProgramFile(const QString& Value) {
                                           QFileDevice::ExeOther);
             QString Why;
             Ok = Ok && CommitWholeFile(Out, Why);
-        }
-        if (!Ok) {
-            Out.cancelWriting();
+            if (!Ok) Out.cancelWriting();
+            return Ok;
+        };
+        const QString Target = IncludeTrailingPathDelimiter(Value) + APP_PROGNAME;
+        // the small program the main one tries an Oracle client in before it loads it
+        const QString Trial = IncludeTrailingPathDelimiter(Value) + QLatin1String(kOracleClientTrialProgram);
+        if (!Write(ProgramResource, Target) || !Write(TrialResource, Trial)) {
             Alert = QStringLiteral("Cannot save the application to the target folder %1.").arg(Value);
             return false;
         }
         ExecFilename = Target;
-        WrittenPaths << Target;
+        WrittenPaths << Target << Trial;
 
         Warning.clear();
         if (!CreateAppLink(Target)) Warning = QStringLiteral("Folder and executable installed - No link created");
@@ -298,6 +302,12 @@ bool TMasterConfig::FinishUninstall() {
     const QFileInfo Info(Program);
     if ((Info.exists() || Info.isSymLink()) && !QFile::remove(Program)) {
         Alert = QStringLiteral("Cannot delete the program \"%1\"").arg(Program);
+        return false;
+    }
+    const QString Trial =
+        IncludeTrailingPathDelimiter(SystemSettings->AppFolder) + QLatin1String(kOracleClientTrialProgram);
+    if (QFileInfo::exists(Trial) && !QFile::remove(Trial)) {
+        Alert = QStringLiteral("Cannot delete the program \"%1\"").arg(Trial);
         return false;
     }
     const QString Link = LinkFileName();

@@ -56,6 +56,7 @@ public:
     QString LinkFileName() const;
     // Where the program's bytes come from; a test may point it at another file.
     QString ProgramResource = QStringLiteral(":/APPRESOURCE");
+    QString TrialResource = QStringLiteral(":/TRIALRESOURCE");
 
 private:
     void Write(const QString& Line) const;

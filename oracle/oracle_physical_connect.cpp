@@ -6,6 +6,7 @@
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
+#include "platform/dac/oracle_client.h"
 #include "platform/dac/oracle_connection.h"
 
 #include <QRegularExpression>
@@ -276,8 +277,9 @@ bool TOraclePhysicalConnect::IPTest(TBaseConnection* Connect) {
         FDB->Open();
         return true;
     } catch (const EDbError& E) {
-        // The caller says the server cannot be reached; the driver's reason goes to the log.
-        LogSkipped("testing the connection", E);
+        // The caller says the server cannot be reached; the driver's reason goes to the log. The client's own failure
+        // the load that follows reports in full, so it is not said twice.
+        if (!IsOracleClientFailure(E.ServerMessage())) LogSkipped("testing the connection", E);
         return false;
     }
 }

@@ -23,6 +23,7 @@
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "jobs/load_thread.h"
+#include "platform/dac/oracle_client.h"
 #include "shell/on_completion.h"
 #include "shell/project_manager_link.h"
 #include "shell/run_tab.h"
@@ -361,8 +362,13 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
     if (Status != rsOK) {
         const TAlertList* List = Alerts ? Alerts : (Schema ? Schema->SchemaAlerts() : nullptr);
         const QString Text = List && List->Count() > 0 ? List->AlertItem(List->Count() - 1)->Msg : Msg;
-        const QString Why = (Item->AlertMsg.isEmpty() ? QString() : Item->AlertMsg + QStringLiteral(" + ")) +
-                            SideFailureText(Side, Text);
+        // both sides of one kind load the one Oracle client: its failure is both sides'
+        const auto* Compare = dynamic_cast<const TSchemaCompareProject*>(P);
+        const bool BothSides =
+            Compare && IsOracleClientFailure(Text) && Compare->ReadSourceType() == Compare->ReadTargetType();
+        const QString Why =
+            (Item->AlertMsg.isEmpty() ? QString() : Item->AlertMsg + QStringLiteral(" + ")) +
+            (BothSides ? QStringLiteral("In Source and Target: ") + Text.trimmed() : SideFailureText(Side, Text));
         if (IsLoginFailure(Text)) (Target ? Item->TargetPassword : Item->SourcePassword).clear();
         FailSchemaRun(Item, Why, Kind);
         return;

@@ -9,9 +9,19 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -53,6 +63,62 @@ const QString KUnpackAgain =
     QStringLiteral("A file of the client is cut short or changed, as an interrupted unzip or copy leaves it: unzip the "
                    "Oracle client into its folder again.");
 
+// Begin the texts of a file of the client that is there but cannot be handed to the loader.
+const QString KNotALibrary = QStringLiteral(" is not a library file: ");
+const QString KUnreadable = QStringLiteral(" cannot be read: permission denied");
+
+// This process's machine and class, as its libraries must be built; no machine where this build knows none.
+#if defined(__x86_64__)
+constexpr quint16 KMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr quint16 KMachine = EM_AARCH64;
+#elif defined(__powerpc64__)
+constexpr quint16 KMachine = EM_PPC64;
+#elif defined(__s390x__)
+constexpr quint16 KMachine = EM_S390;
+#else
+constexpr quint16 KMachine = EM_NONE;
+#endif
+constexpr unsigned char KClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+
+// The machine a library is built for, as Oracle's downloads name it.
+QString MachineName(quint16 Machine, unsigned char Class, unsigned char Order) {
+    const bool Wide = Class == ELFCLASS64, Big = Order == ELFDATA2MSB;
+    switch (Machine) {
+    case EM_X86_64:
+        return Wide ? QStringLiteral("x86-64") : QStringLiteral("32-bit x86-64 (x32)");
+    case EM_386:
+        return QStringLiteral("32-bit x86 (i386)");
+    case EM_AARCH64:
+        return Big    ? QStringLiteral("big-endian ARM64 (aarch64_be)")
+               : Wide ? QStringLiteral("ARM64 (aarch64)")
+                      : QStringLiteral("32-bit ARM64 (ILP32)");
+    case EM_ARM:
+        return QStringLiteral("32-bit ARM");
+    case EM_PPC64:
+        return Big ? QStringLiteral("big-endian POWER (ppc64)") : QStringLiteral("POWER (ppc64le)");
+    case EM_PPC:
+        return QStringLiteral("32-bit POWER (ppc)");
+    case EM_S390:
+        return Wide ? QStringLiteral("IBM Z (s390x)") : QStringLiteral("32-bit IBM Z (s390)");
+    case EM_SPARCV9:
+        return QStringLiteral("SPARC (sparcv9)");
+    default:
+        return QStringLiteral("machine type %1 (%2-bit, %3-endian)")
+            .arg(Machine)
+            .arg(Wide ? 64 : 32)
+            .arg(Big ? QStringLiteral("big") : QStringLiteral("little"));
+    }
+}
+
+// What a file of the given mode is, where a library file was expected.
+QString KindOf(mode_t Mode) {
+    if (S_ISFIFO(Mode)) return QStringLiteral("it is a named pipe (FIFO)");
+    if (S_ISDIR(Mode)) return QStringLiteral("it is a folder");
+    if (S_ISSOCK(Mode)) return QStringLiteral("it is a socket");
+    return QStringLiteral("it is a device");
+}
+
 // The folder where the name the client needs is linked to the asynchronous I/O library: that of the libaio.so.1t64
 // this process would load, else the system's library folder of this machine's kind, where its C library lies.
 QString SystemLibraryFolder() {
@@ -79,11 +145,86 @@ QString InstallHint() {
            AioLink();
 }
 
-// The damage of a file of the client, read before the loader is handed it; empty when there is none.
-QString DamageOf(const QString& File) {
+// Why File cannot be handed to the system's loader, read before it is: no regular file (the loader would wait for
+// ever on a named pipe), unreadable, built for another machine, or damaged; empty when none is found (a file that is
+// not there the loader names itself). Needs gets the names the file needs.
+QString RefusalOf(const QString& File, QStringList* Needs = nullptr) {
+    const QByteArray Name = QFile::encodeName(File);
+    struct stat Info {};
+    if (::stat(Name.constData(), &Info) != 0) return QString();
+    if (!S_ISREG(Info.st_mode)) return File + KNotALibrary + KindOf(Info.st_mode);
+    const int Fd = ::open(Name.constData(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) return errno == EACCES ? File + KUnreadable : QString();
+    unsigned char Ident[EI_NIDENT + 4] = {};
+    const ssize_t Read = ::pread(Fd, Ident, sizeof Ident, 0);
+    ::close(Fd);
+    if (KMachine != EM_NONE && Read == ssize_t(sizeof Ident) && std::memcmp(Ident, ELFMAG, SELFMAG) == 0) {
+        // e_machine follows e_type, in the file's own byte order
+        const unsigned char* Field = Ident + EI_NIDENT + 2;
+        const quint16 Machine =
+            Ident[EI_DATA] == ELFDATA2MSB ? quint16(Field[0] << 8 | Field[1]) : quint16(Field[1] << 8 | Field[0]);
+        if (Machine != KMachine || Ident[EI_CLASS] != KClass || Ident[EI_DATA] != KByteOrder)
+            return QStringLiteral("%1 is built for %2; this computer needs the Oracle Instant Client for Linux %3")
+                .arg(File, MachineName(Machine, Ident[EI_CLASS], Ident[EI_DATA]),
+                     MachineName(KMachine, KClass, KByteOrder));
+    }
     QString Damage;
-    OracleNeededLibraries(File, Damage);
+    const QStringList Names = OracleNeededLibraries(File, Damage);
+    if (Needs) *Needs = Names;
     return Damage;
+}
+
+// LD_LIBRARY_PATH as this process's loader took it at its start, from the environment the process began with: a
+// later change of the variable is not seen by the loader. None when it was not set.
+const std::optional<QByteArray>& LoaderSearchPath() {
+    static const std::optional<QByteArray> Path = [] {
+        QFile File(QStringLiteral("/proc/self/environ"));
+        if (!File.open(QIODevice::ReadOnly)) return std::optional<QByteArray>();
+        for (const QByteArray& Entry : File.readAll().split('\0'))
+            if (Entry.startsWith("LD_LIBRARY_PATH=")) return std::optional<QByteArray>(Entry.mid(16));
+        return std::optional<QByteArray>();
+    }();
+    return Path;
+}
+
+QStringList LoaderFolders() {
+    return QFile::decodeName(LoaderSearchPath().value_or(QByteArray())).split(u':', Qt::SkipEmptyParts);
+}
+
+// The file the system's loader takes for Name from the folders of LD_LIBRARY_PATH, refused when it is no library
+// file; empty when it is one or none is there.
+QString SearchPathRefusal(const QString& Name) {
+    for (const QString& Folder : LoaderFolders()) {
+        const QString Path = QDir(Folder).filePath(Name);
+        struct stat Info {};
+        if (::stat(QFile::encodeName(Path).constData(), &Info) != 0) continue;
+        return S_ISREG(Info.st_mode) ? QString() : Path + KNotALibrary + KindOf(Info.st_mode);
+    }
+    return QString();
+}
+
+// A file or a link (a dangling one too) of that path.
+bool Present(const QString& Path) {
+    struct stat Info {};
+    return ::lstat(QFile::encodeName(Path).constData(), &Info) == 0;
+}
+
+// In a trial process (see TrialOf), each file is said before it is handed to the loader, so that the program knows
+// which one ended it.
+bool GInTrial = false;
+constexpr int KTrialFd = 3;
+
+void Tell(const QByteArray& Record) {
+    for (qsizetype At = 0; At < Record.size();) {
+        const ssize_t N = ::write(KTrialFd, Record.constData() + At, size_t(Record.size() - At));
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return;
+        At += N;
+    }
+}
+
+void SayLoading(const QString& Path) {
+    if (GInTrial) Tell("loading " + QFile::encodeName(Path) + '\n');
 }
 
 // Clients registered with ldconfig that carry only their versioned name, newest first.
@@ -137,14 +278,18 @@ QString HomeOf(const QString& Folder) {
 // library, libaio) are left to the system. Each opens lazily bound, as the loader opens a need; the first that
 // fails gives the error, named.
 QString OpenNeedsFromFolder(const QString& Library, std::set<QString>& Done) {
-    QString Damage;
-    const QStringList Needs = OracleNeededLibraries(Library, Damage);
-    if (!Damage.isEmpty()) return Damage;
+    QStringList Needs;
+    if (QString Refusal = RefusalOf(Library, &Needs); !Refusal.isEmpty()) return Refusal;
     const QDir Folder = QFileInfo(QFileInfo(Library).canonicalFilePath()).dir();
     for (const QString& Name : Needs) {
         const QString Path = Folder.filePath(Name);
-        if (!Done.insert(Name).second || !QFileInfo(Path).isFile()) continue;
+        if (!Done.insert(Name).second) continue;
+        if (!Present(Path)) {
+            if (QString Refusal = SearchPathRefusal(Name); !Refusal.isEmpty()) return Refusal;
+            continue;
+        }
         if (QString Failure = OpenNeedsFromFolder(Path, Done); !Failure.isEmpty()) return Failure;
+        SayLoading(Path);
         if (!dlopen(QFile::encodeName(Path).constData(), RTLD_LAZY | RTLD_LOCAL))
             return QStringLiteral("%1, which it needs, could not be opened: %2")
                 .arg(Path, QString::fromLocal8Bit(dlerror()));
@@ -162,26 +307,41 @@ TOpened OpenLibrary(const QString& Library) {
         const QDir Folder = QFileInfo(QFileInfo(Library).canonicalFilePath()).dir();
         QStringList Data;
         for (const QString& Name : KDataLibraries)
-            if (const QString Path = Folder.filePath(Name); QFileInfo(Path).isFile()) Data << Path;
+            if (const QString Path = Folder.filePath(Name); Present(Path)) Data << Path;
         for (const QString& Path : Data)
-            if (Failure = DamageOf(Path); !Failure.isEmpty()) break;
+            if (Failure = RefusalOf(Path); !Failure.isEmpty()) break;
         std::set<QString> Done;
         if (Failure.isEmpty()) Failure = OpenNeedsFromFolder(Library, Done);
         if (Failure.isEmpty()) {
+            SayLoading(Library);
             Handle = dlopen(QFile::encodeName(Library).constData(), RTLD_LAZY | RTLD_LOCAL);
             if (!Handle) Failure = QString::fromLocal8Bit(dlerror());
         }
-        for (const QString& Path : Data)
-            if (Handle) dlopen(QFile::encodeName(Path).constData(), RTLD_LAZY | RTLD_LOCAL);
+        // a data library there that cannot load would leave the client without its messages: it is named, as the
+        // client is
+        for (const QString& Path : Data) {
+            if (!Handle) break;
+            SayLoading(Path);
+            if (dlopen(QFile::encodeName(Path).constData(), RTLD_LAZY | RTLD_LOCAL)) continue;
+            Failure = QStringLiteral("%1, which the client loads for its messages, could not be opened: %2")
+                          .arg(Path, QString::fromLocal8Bit(dlerror()));
+            // nothing of it has run yet, so it may go again
+            dlclose(Handle);
+            Handle = nullptr;
+        }
         Result.Path = Library;
     } else {
         // the file ldconfig's cache lists for the name is the one the loader takes: it is read first, and its needs
         // beside it
-        if (const QString Cached = OracleRegisteredLibrary({Library}); !Cached.isEmpty()) {
+        Failure = SearchPathRefusal(Library);
+        if (const QString Cached = OracleRegisteredLibrary({Library}); !Cached.isEmpty() && Failure.isEmpty()) {
             std::set<QString> Done;
             Failure = OpenNeedsFromFolder(Cached, Done);
         }
-        if (Failure.isEmpty()) Handle = dlopen(QFile::encodeName(Library).constData(), RTLD_LAZY | RTLD_LOCAL);
+        if (Failure.isEmpty()) {
+            SayLoading(Library);
+            Handle = dlopen(QFile::encodeName(Library).constData(), RTLD_LAZY | RTLD_LOCAL);
+        }
         if (!Handle && Failure.isEmpty()) Failure = QString::fromLocal8Bit(dlerror());
         Result.Absent = Failure.startsWith(Library + QStringLiteral(": cannot open shared object file"));
         link_map* Map = nullptr;
@@ -228,24 +388,236 @@ QString FolderLibrary(const QList<TOracleClientPlace>& Places) {
     return QString();
 }
 
-// The library opened and kept once it loads. A failure is not kept, so that the next try sees what the user mended
-// (a library installed, a link made, the client unzipped again); it lasts until the next call. The lock is held.
-const TOpened& OpenedLibrary(const QString& Library) {
-    if (const auto It = Opened().find(Library); It != Opened().end()) return It->second;
-    TOpened Open = OpenLibrary(Library);
-    if (!Open.Error.isEmpty()) {
-        static TOpened Failed;
-        Failed = std::move(Open);
-        return Failed;
+// A file as a trial saw it: the same path holds another file once any of these changed.
+struct TFileKey {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    qint64 Modified = 0; // nanoseconds
+
+    bool operator==(const TFileKey&) const = default;
+};
+
+std::optional<TFileKey> KeyOf(const QString& Path) {
+    struct stat Info {};
+    if (::stat(QFile::encodeName(Path).constData(), &Info) != 0) return std::nullopt;
+    return TFileKey{Info.st_dev, Info.st_ino, Info.st_size,
+                    qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec};
+}
+
+// The files of each client whose trial passed, as they were then. Never destroyed, as the table above.
+std::map<QString, std::vector<std::pair<QString, TFileKey>>>& Passed() {
+    static auto* const M = new std::map<QString, std::vector<std::pair<QString, TFileKey>>>;
+    return *M;
+}
+
+bool PassedUnchanged(const QString& Library) {
+    const auto It = Passed().find(Library);
+    return It != Passed().end() && std::all_of(It->second.begin(), It->second.end(),
+                                               [](const auto& File) { return KeyOf(File.first) == File.second; });
+}
+
+constexpr char KTrialVariable[] = "ZELVO_ORACLE_CLIENT_TRIAL";
+// Long enough for a client of hundreds of megabytes on a slow disk.
+constexpr int KTrialSeconds = 10;
+
+// The program the trial runs in: the small one beside this program's file, else this program itself. Both answer
+// at their start (AnswerOracleClientTrial) when started with the variable set.
+QByteArray TrialProgram() {
+    const QString Self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    const QString Helper = QFileInfo(Self).dir().filePath(QLatin1String(kOracleClientTrialProgram));
+    return QFileInfo(Helper).isExecutable() ? QFile::encodeName(Helper) : QByteArrayLiteral("/proc/self/exe");
+}
+
+struct TTrialRun {
+    QByteArray Said;
+    int Status = 0;
+    bool TimedOut = false;
+    int StartError = 0;
+};
+
+// Runs the trial of Library in a process of its own, waiting at most KTrialSeconds for it, and reads what it said.
+TTrialRun RunTrial(const QString& Library) {
+    TTrialRun Run;
+    int Pipe[2];
+    if (::pipe2(Pipe, O_CLOEXEC) != 0) {
+        Run.StartError = errno;
+        return Run;
     }
-    return Opened().emplace(Library, std::move(Open)).first->second;
+    const QByteArray Program = TrialProgram();
+    const QByteArray Setting = QByteArray(KTrialVariable) + '=' + QFile::encodeName(Library);
+    // this process's environment, with the search path its loader took, so that the trial's loader looks where
+    // this one would
+    const QByteArray SearchPath = "LD_LIBRARY_PATH=" + LoaderSearchPath().value_or(QByteArray());
+    std::vector<char*> Environment;
+    for (char** E = environ; *E; ++E)
+        if (std::strncmp(*E, Setting.constData(), sizeof KTrialVariable) != 0 &&
+            std::strncmp(*E, SearchPath.constData(), 16) != 0)
+            Environment.push_back(*E);
+    if (LoaderSearchPath()) Environment.push_back(const_cast<char*>(SearchPath.constData()));
+    Environment.push_back(const_cast<char*>(Setting.constData()));
+    Environment.push_back(nullptr);
+    char* Arguments[] = {const_cast<char*>(Program.constData()), nullptr};
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], KTrialFd);
+    posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t Child = 0;
+    Run.StartError = posix_spawn(&Child, Program.constData(), &Actions, nullptr, Arguments, Environment.data());
+    posix_spawn_file_actions_destroy(&Actions);
+    ::close(Pipe[1]);
+    if (Run.StartError != 0) {
+        ::close(Pipe[0]);
+        return Run;
+    }
+    using namespace std::chrono;
+    const auto Deadline = steady_clock::now() + seconds(KTrialSeconds);
+    bool Reading = true, Ended = false;
+    while (!Ended) {
+        const auto Left = duration_cast<milliseconds>(Deadline - steady_clock::now()).count();
+        if (Left <= 0) {
+            Run.TimedOut = true;
+            break;
+        }
+        if (!Reading) {
+            // what it said has ended; so does it, soon
+            const pid_t Done = ::waitpid(Child, &Run.Status, WNOHANG);
+            Ended = Done == Child || (Done < 0 && errno != EINTR);
+            if (!Ended) ::poll(nullptr, 0, 2);
+            continue;
+        }
+        pollfd Ready{Pipe[0], POLLIN, 0};
+        if (::poll(&Ready, 1, int(std::min<qint64>(Left, 1000))) <= 0) continue;
+        char Buffer[4096];
+        const ssize_t N = ::read(Pipe[0], Buffer, sizeof Buffer);
+        if (N > 0)
+            Run.Said.append(Buffer, N);
+        else if (N == 0 || errno != EINTR)
+            Reading = false;
+    }
+    ::close(Pipe[0]);
+    if (Run.TimedOut) {
+        ::kill(Child, SIGKILL);
+        while (::waitpid(Child, &Run.Status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    return Run;
+}
+
+// The outcome of Library's trial: nothing when it loaded there with its needs and data libraries and made its first
+// calls, or passed before with its files unchanged; else why not. A process that the loader ended (a signal, its
+// assertion's exit 127) or that did not end in time names the file it was loading as damaged, so that this process
+// never loads it. The lock is held.
+TOpened TrialOf(const QString& Library) {
+    TOpened Result;
+    if (PassedUnchanged(Library)) return Result;
+    const TTrialRun Run = RunTrial(Library);
+    if (Run.StartError != 0) {
+        Result.Error = QStringLiteral("The Oracle client library %1 could not be tried in a process of its own before "
+                                      "it is loaded: %2")
+                           .arg(Library, QString::fromLocal8Bit(std::strerror(Run.StartError)));
+        return Result;
+    }
+    QStringList Loading;
+    QString PassedPath, Error;
+    bool Calling = false, Failed = false;
+    for (qsizetype At = 0; At < Run.Said.size();) {
+        if (Run.Said.mid(At).startsWith("error ")) {
+            Error = QString::fromUtf8(Run.Said.mid(At + 6));
+            Failed = true;
+            break;
+        }
+        qsizetype End = Run.Said.indexOf('\n', At);
+        if (End < 0) End = Run.Said.size();
+        const QByteArray Record = Run.Said.mid(At, End - At);
+        At = End + 1;
+        if (Record.startsWith("loading "))
+            Loading << QFile::decodeName(Record.mid(8));
+        else if (Record == "calling")
+            Calling = true;
+        else if (Record == "absent")
+            Result.Absent = true;
+        else if (Record.startsWith("ending ")) {
+            PassedPath = QFile::decodeName(Record.mid(7));
+            Calling = false;
+        }
+    }
+    const bool Exited = !Run.TimedOut && WIFEXITED(Run.Status);
+    const int Code = Exited ? WEXITSTATUS(Run.Status) : -1;
+    if (Code == 0 && !PassedPath.isEmpty()) {
+        std::vector<std::pair<QString, TFileKey>> Files;
+        Loading << PassedPath;
+        for (const QString& File : Loading)
+            if (QFileInfo(File).isAbsolute())
+                if (const std::optional<TFileKey> Key = KeyOf(File)) Files.emplace_back(File, *Key);
+        Passed()[Library] = std::move(Files);
+        return Result;
+    }
+    if (Code == 1 && Failed) {
+        Result.Error = Error;
+        return Result;
+    }
+    Result.Absent = false;
+    const bool Ending = !PassedPath.isEmpty();
+    const QString File = Calling || Ending || Loading.isEmpty() ? Library : Loading.last();
+    const QString Ended = Calling  ? QStringLiteral("its first calls (creating an environment, asking its version)")
+                          : Ending ? QStringLiteral("its finalizers (run as a program ends)")
+                                   : QStringLiteral("loading it");
+    QString Why;
+    if (Run.TimedOut)
+        Why = QStringLiteral("%1 did not end within %2 seconds").arg(Ended).arg(KTrialSeconds);
+    else if (WIFSIGNALED(Run.Status))
+        Why = QStringLiteral("%1 ended the process that tried it by signal %2 (%3)")
+                  .arg(Ended)
+                  .arg(WTERMSIG(Run.Status))
+                  .arg(QString::fromLocal8Bit(strsignal(WTERMSIG(Run.Status))));
+    else if (Code == 127)
+        Why = QStringLiteral("the system's loader stopped at an inconsistency in it");
+    else
+        Why = QStringLiteral("%1 ended the process that tried it with exit code %2").arg(Ended).arg(Code);
+    Result.Error = OracleClientOpenFailure(Library, File + KDamaged + Why);
+    return Result;
+}
+
+// The library opened and kept once it loads, tried first in a process of its own. A failure is not kept, so that the
+// next try sees what the user mended (a library installed, a link made, the client unzipped again): null, with
+// Failed saying why. The lock is held.
+const TOpened* OpenedLibrary(const QString& Library, TOpened& Failed) {
+    if (const auto It = Opened().find(Library); It != Opened().end()) return &It->second;
+    TOpened Open = GInTrial ? TOpened() : TrialOf(Library);
+    if (Open.Error.isEmpty()) Open = OpenLibrary(Library);
+    if (!Open.Error.isEmpty()) {
+        Failed = std::move(Open);
+        return nullptr;
+    }
+    return &Opened().emplace(Library, std::move(Open)).first->second;
+}
+
+// Whether the system's loader may find a file for Name: in a folder of LD_LIBRARY_PATH, in ldconfig's cache or in a
+// folder it searches by default. A name it finds none for is tried in no process of its own.
+bool FoundByName(const QString& Name) {
+    QStringList Folders = LoaderFolders();
+    Folders << QStringLiteral("/lib64") << QStringLiteral("/usr/lib64") << QStringLiteral("/lib")
+            << QStringLiteral("/usr/lib");
+    return std::any_of(Folders.begin(), Folders.end(),
+                       [&](const QString& Folder) { return Present(QDir(Folder).filePath(Name)); }) ||
+           !OracleRegisteredLibrary({Name}).isEmpty();
 }
 
 // The client registered with ldconfig, opened by the first of its names the system's loader finds; null when none
-// is. The lock is held.
-const TOpened* RegisteredClient() {
-    for (const QString& Name : RegisteredNames())
-        if (const TOpened& Open = OpenedLibrary(Name); !Open.Absent) return &Open;
+// is, Failed then saying why (Absent when no name is found). The lock is held.
+const TOpened* RegisteredClient(TOpened& Failed) {
+    for (const QString& Name : RegisteredNames()) {
+        if (!FoundByName(Name)) {
+            Failed = TOpened();
+            Failed.Absent = true;
+            continue;
+        }
+        if (const TOpened* Open = OpenedLibrary(Name, Failed)) return Open;
+        if (!Failed.Absent) return nullptr;
+    }
     return nullptr;
 }
 
@@ -263,6 +635,44 @@ void PrepareHome(const QString& Library, const QString& Home) {
     if (!qEnvironmentVariableIsSet("TNS_ADMIN") && QFileInfo(Admin).isDir())
         qputenv("TNS_ADMIN", QFile::encodeName(Admin));
 }
+
+// The trial of a client in a process of its own: it loads the client as OpenOracleClient does and makes its first
+// calls, saying each file before it is loaded and the outcome at the end.
+[[noreturn]] void AnswerTrial(const QString& Library) {
+    GInTrial = true;
+    const TOpened Open = OpenLibrary(Library);
+    if (!Open.Error.isEmpty()) {
+        Tell(QByteArray(Open.Absent ? "absent\n" : "") + "error " + Open.Error.toUtf8());
+        ::_exit(1);
+    }
+    Tell("calling\n");
+    oci::OCIEnv* Env = nullptr;
+    if (Open.Api.OCIEnvNlsCreate(&Env, oci::OCI_THREADED, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                                 oci::OCI_UTF16ID, oci::OCI_UTF16ID) == oci::OCI_SUCCESS &&
+        Env) {
+        oci::sword Major = 0, Minor = 0, Update = 0, Patch = 0, Port = 0;
+        Open.Api.OCIClientVersion(&Major, &Minor, &Update, &Patch, &Port);
+        Open.Api.OCIHandleFree(Env, oci::OCI_HTYPE_ENV);
+    }
+    // ended as a program ends, so that the libraries' finalizers run too
+    Tell("ending " + QFile::encodeName(Open.Path) + '\n');
+    std::exit(0);
+}
+
+} // namespace
+
+void AnswerOracleClientTrial() {
+    if (const char* Library = std::getenv(KTrialVariable); Library && *Library) AnswerTrial(QFile::decodeName(Library));
+}
+
+namespace {
+
+// A program started as a trial (the small one, or this program where that one is not installed) answers before
+// anything else of it runs.
+[[maybe_unused]] const bool KTrialAnswered = [] {
+    AnswerOracleClientTrial();
+    return false;
+}();
 
 } // namespace
 
@@ -296,17 +706,30 @@ QList<TOracleClientPlace> OracleClientSearchPlaces() {
 QString OracleClientLibraryIn(const QString& Folder) {
     const QDir Dir(Folder);
     if (Folder.isEmpty() || !Dir.exists()) return QString();
-    if (QFileInfo(Dir.filePath(KLibrary)).isFile()) return QFileInfo(Dir.filePath(KLibrary)).absoluteFilePath();
+    // one that is there but no library file is named when it is opened, not passed over
+    if (Present(Dir.filePath(KLibrary))) return QFileInfo(Dir.filePath(KLibrary)).absoluteFilePath();
     // archives of older clients carry only the versioned name
     const QStringList Versioned =
         Dir.entryList({KLibrary + QStringLiteral(".*")}, QDir::Files, QDir::Name | QDir::Reversed);
     return Versioned.isEmpty() ? QString() : Dir.absoluteFilePath(Versioned.first());
 }
 
+// A folder there that the user may not list or look into: it may hold a client, so it is not "not found".
+bool Unreadable(const QString& Folder) {
+    const int Fd = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0) return errno == EACCES;
+    struct stat Info {};
+    const bool Denied = ::fstatat(Fd, "libclntsh.so", &Info, AT_SYMLINK_NOFOLLOW) != 0 && errno == EACCES;
+    ::close(Fd);
+    return Denied;
+}
+
 QString OracleClientMissingMessage(const QList<TOracleClientPlace>& Places) {
     QStringList Lines;
     for (const TOracleClientPlace& P : Places)
-        Lines << QStringLiteral("  %1 (%2)").arg(P.Folder, P.Source);
+        Lines << QStringLiteral("  %1 (%2)%3")
+                     .arg(P.Folder, P.Source,
+                          Unreadable(P.Folder) ? KUnreadable.mid(1).prepend(QStringLiteral(": ")) : QString());
     if (Places.isEmpty() || Places.first().Source != u"the \"Oracle Client Folder\" setting")
         Lines.prepend(QStringLiteral("  the \"Oracle Client Folder\" setting (not set)"));
     return QStringLiteral("No Oracle client library (%1) was found, so Oracle databases cannot be reached. Looked "
@@ -321,15 +744,16 @@ TOracleClient OpenOracleClient() {
     const QString Library = FolderLibrary(Places);
     std::lock_guard<std::mutex> Guard(Lock());
     const TOpened* Open = nullptr;
+    TOpened Failed;
     if (!Library.isEmpty()) {
         // the program set the variables before its first thread; elsewhere (tests, tools) they are set here
         if (!PreparedAtStart) PrepareHome(Library, HomeOf(QFileInfo(Library).absolutePath()));
-        Open = &OpenedLibrary(Library);
+        Open = OpenedLibrary(Library, Failed);
     } else {
-        Open = RegisteredClient();
-        if (!Open) throw EDbError(TDbErrorKind::Connect, OracleClientMissingMessage(Places));
+        Open = RegisteredClient(Failed);
+        if (!Open && Failed.Absent) throw EDbError(TDbErrorKind::Connect, OracleClientMissingMessage(Places));
     }
-    if (!Open->Error.isEmpty()) throw EDbError(TDbErrorKind::Connect, Open->Error);
+    if (!Open) throw EDbError(TDbErrorKind::Connect, Failed.Error);
     const QString Home = HomeOf(QFileInfo(Open->Path).absolutePath());
     // a registered client's home is known once it is open
     if (!PreparedAtStart && Library.isEmpty()) PrepareHome(Open->Path, Home);
@@ -364,7 +788,16 @@ QStringList OracleNeededLibraries(const QString& Library, QString& Damage) {
     QFile File(Library);
     if (!File.open(QIODevice::ReadOnly)) return {};
     const quint64 Size = quint64(File.size());
-    const uchar* Image = Size ? File.map(0, qint64(Size)) : nullptr;
+    if (Size < SELFMAG) {
+        // what an unzip killed right after it made the file leaves
+        const QByteArray Head = File.read(qint64(Size));
+        if (quint64(Head.size()) == Size && std::memcmp(Head.constData(), ELFMAG, size_t(Size)) == 0)
+            Damage = Library + KDamaged +
+                     (Size ? QStringLiteral("it ends after %1 of the 4 bytes that mark a library").arg(Size)
+                           : QStringLiteral("it is empty"));
+        return {};
+    }
+    const uchar* Image = File.map(0, qint64(Size));
     // no ELF file, or one of another class or byte order: the loader refuses it from its first bytes alone
     if (!Image || Size < SELFMAG || std::memcmp(Image, ELFMAG, SELFMAG) != 0) return {};
     const auto Damaged = [&](const QString& Why) {
@@ -421,9 +854,148 @@ QStringList OracleNeededLibraries(const QString& Library, QString& Damage) {
         if (E.d_tag == DT_NULL) break;
         Entries.push_back(E);
     }
-    std::optional<quint64> Strings;
-    for (const Elf64_Dyn& E : Entries)
+    // the loader takes the tables it looks names up in on trust: a zeroed section (a preallocated file never
+    // written) has none
+    std::optional<quint64> Strings, StringBytes, Symbols;
+    for (const Elf64_Dyn& E : Entries) {
         if (E.d_tag == DT_STRTAB) Strings = E.d_un.d_ptr;
+        if (E.d_tag == DT_STRSZ) StringBytes = E.d_un.d_val;
+        if (E.d_tag == DT_SYMTAB) Symbols = E.d_un.d_ptr;
+    }
+    if (!Strings) return Damaged(QStringLiteral("its dynamic section lacks its string table (DT_STRTAB)"));
+    if (!StringBytes) return Damaged(QStringLiteral("its dynamic section lacks its string table's size (DT_STRSZ)"));
+    if (!Symbols) return Damaged(QStringLiteral("its dynamic section lacks its symbol table (DT_SYMTAB)"));
+    if (const std::optional<TBytes> Table = Loaded(*Strings);
+        *StringBytes > ~quint64(0) - *Strings || !Table || Table->Count < *StringBytes)
+        return Damaged(QStringLiteral("its string table does not lie whole inside one loadable segment"));
+    if (!Loaded(*Symbols)) return Damaged(QStringLiteral("its symbol table lies outside the file"));
+    // A relocation that names a symbol past the table or writes outside the library reads or writes wherever the
+    // address space puts it: a trial in another process may pass where this one would not, so they are read here.
+    const auto Tag = [&](qint64 Wanted) {
+        std::optional<quint64> Value;
+        for (const Elf64_Dyn& E : Entries)
+            if (E.d_tag == Wanted) Value = E.d_un.d_val;
+        return Value;
+    };
+    // the 32-bit word Index of the table at Address, where the file holds it
+    const auto Word = [&](quint64 Address, quint64 Index) -> std::optional<quint32> {
+        if (Index > (~quint64(0) - Address) / 4) return std::nullopt;
+        const std::optional<TBytes> At = Loaded(Address + Index * 4);
+        if (!At || At->Count < 4) return std::nullopt;
+        quint32 W;
+        std::memcpy(&W, Image + At->Offset, 4);
+        return W;
+    };
+    // the count of symbols, from the hash table the loader looks them up by
+    std::optional<quint64> SymbolCount;
+    if (const std::optional<quint64> Hash = Tag(DT_HASH)) {
+        const std::optional<quint32> Chains = Word(*Hash, 1);
+        if (!Chains) return Damaged(QStringLiteral("its hash table lies outside the file"));
+        SymbolCount = *Chains;
+    } else if (const std::optional<quint64> Gnu = Tag(DT_GNU_HASH)) {
+        const std::optional<quint32> Buckets = Word(*Gnu, 0), First = Word(*Gnu, 1), Blooms = Word(*Gnu, 2);
+        if (!Buckets || !First || !Blooms) return Damaged(QStringLiteral("its hash table lies outside the file"));
+        const quint64 BucketsAt = 4 + quint64(*Blooms) * 2;
+        quint64 Last = 0;
+        for (quint64 B = 0; B < *Buckets; ++B) {
+            const std::optional<quint32> Start = Word(*Gnu, BucketsAt + B);
+            if (!Start) return Damaged(QStringLiteral("its hash table lies outside the file"));
+            Last = std::max<quint64>(Last, *Start);
+        }
+        if (Last < *First)
+            SymbolCount = *First;
+        else
+            // the chain of the last bucket ends with a word whose lowest bit is set
+            for (quint64 Chain = BucketsAt + *Buckets;; ++Last) {
+                const std::optional<quint32> Link = Word(*Gnu, Chain + (Last - *First));
+                if (!Link) return Damaged(QStringLiteral("its hash table lies outside the file"));
+                if (*Link & 1) {
+                    SymbolCount = Last + 1;
+                    break;
+                }
+            }
+    }
+    // the file's bytes of a record at Address, where they lie whole in the file
+    const auto Record = [&](quint64 Address, quint64 Bytes) -> const uchar* {
+        const std::optional<TBytes> At = Loaded(Address);
+        return At && At->Count >= Bytes ? Image + At->Offset : nullptr;
+    };
+    // The versions a symbol may name: the loader keeps a table as long as the highest index its version records
+    // give, and reads it by each symbol's index unchecked. Their names are read as the others.
+    std::optional<quint64> Versions = Tag(DT_VERSYM);
+    quint64 HighestVersion = 1;
+    const auto Text = [&](quint64 Offset) { return Offset < *StringBytes; };
+    const auto Walk = [&](qint64 Table, qint64 Count, bool Needed) -> bool {
+        std::optional<quint64> At = Tag(Table);
+        for (quint64 N = Tag(Count).value_or(0); At && N > 0; --N) {
+            const uchar* Entry = Record(*At, Needed ? sizeof(Elf64_Verneed) : sizeof(Elf64_Verdef));
+            if (!Entry) return false;
+            quint16 Children = 0, Index = 0;
+            quint32 Name = 0, Aux = 0, Next = 0;
+            if (Needed) {
+                Elf64_Verneed V;
+                std::memcpy(&V, Entry, sizeof V);
+                Children = V.vn_cnt, Name = V.vn_file, Aux = V.vn_aux, Next = V.vn_next;
+                if (!Text(Name)) return false;
+            } else {
+                Elf64_Verdef V;
+                std::memcpy(&V, Entry, sizeof V);
+                Children = V.vd_cnt, Index = V.vd_ndx, Aux = V.vd_aux, Next = V.vd_next;
+                HighestVersion = std::max<quint64>(HighestVersion, Index & 0x7fff);
+            }
+            quint64 Child = *At + Aux;
+            for (quint16 C = 0; C < Children; ++C) {
+                const uchar* Item = Record(Child, Needed ? sizeof(Elf64_Vernaux) : sizeof(Elf64_Verdaux));
+                if (!Item) return false;
+                if (Needed) {
+                    Elf64_Vernaux A;
+                    std::memcpy(&A, Item, sizeof A);
+                    if (!Text(A.vna_name)) return false;
+                    HighestVersion = std::max<quint64>(HighestVersion, A.vna_other & 0x7fff);
+                    Child += A.vna_next;
+                } else {
+                    Elf64_Verdaux A;
+                    std::memcpy(&A, Item, sizeof A);
+                    if (!Text(A.vda_name)) return false;
+                    Child += A.vda_next;
+                }
+            }
+            if (!Next) break;
+            *At += Next;
+        }
+        return true;
+    };
+    if (Versions && (!Walk(DT_VERNEED, DT_VERNEEDNUM, true) || !Walk(DT_VERDEF, DT_VERDEFNUM, false)))
+        return Damaged(QStringLiteral("its symbol versions lie outside the file or name text outside it"));
+    const auto InsideLoaded = [&](quint64 Address) {
+        return std::any_of(Segments.begin(), Segments.end(), [&](const Elf64_Phdr& P) {
+            return P.p_type == PT_LOAD && Address >= P.p_vaddr && P.p_memsz >= 8 &&
+                   Address - P.p_vaddr <= P.p_memsz - 8;
+        });
+    };
+    for (const auto& [Table, Size] : {std::pair<qint64, qint64>{DT_RELA, DT_RELASZ}, {DT_JMPREL, DT_PLTRELSZ}}) {
+        const std::optional<quint64> At = Tag(Table), Bytes = Tag(Size);
+        if (!At) continue;
+        const std::optional<TBytes> Rows = Loaded(*At);
+        if (!Bytes || !Rows || Rows->Count < *Bytes)
+            return Damaged(QStringLiteral("its relocations do not lie whole inside one loadable segment"));
+        for (quint64 R = 0; R + sizeof(Elf64_Rela) <= *Bytes; R += sizeof(Elf64_Rela)) {
+            Elf64_Rela Row;
+            std::memcpy(&Row, Image + Rows->Offset + R, sizeof Row);
+            if (SymbolCount && ELF64_R_SYM(Row.r_info) >= *SymbolCount)
+                return Damaged(QStringLiteral("a relocation names a symbol past its symbol table"));
+            if (ELF64_R_TYPE(Row.r_info) != 0 && !InsideLoaded(Row.r_offset))
+                return Damaged(QStringLiteral("a relocation writes outside the library"));
+            if (const quint64 Symbol = ELF64_R_SYM(Row.r_info); Versions && Symbol) {
+                const uchar* Version =
+                    Symbol <= (~quint64(0) - *Versions) / 2 ? Record(*Versions + Symbol * 2, 2) : nullptr;
+                quint16 Index = 0;
+                if (Version) std::memcpy(&Index, Version, 2);
+                if (!Version || (Index & 0x7fff) > HighestVersion)
+                    return Damaged(QStringLiteral("a relocation's symbol names a version it does not have"));
+            }
+        }
+    }
     QStringList Names;
     for (const Elf64_Dyn& E : Entries) {
         const QString What = E.d_tag == DT_NEEDED    ? QStringLiteral("the name of a library it needs")
@@ -439,6 +1011,7 @@ QStringList OracleNeededLibraries(const QString& Library, QString& Damage) {
         const auto* Name = reinterpret_cast<const char*>(Image + Text->Offset);
         const size_t Length = strnlen(Name, size_t(Text->Count));
         if (Length == Text->Count) return Damaged(What + QStringLiteral(" runs to the end of its segment"));
+        if (E.d_un.d_val >= *StringBytes) return Damaged(What + QStringLiteral(" lies outside its string table"));
         if (E.d_tag == DT_NEEDED) Names << QString::fromLocal8Bit(Name, qsizetype(Length));
     }
     return Names;
@@ -503,6 +1076,11 @@ QString OracleRegisteredLibrary(const QStringList& Names, const QString& Cache) 
     return QString();
 }
 
+bool IsOracleClientFailure(const QString& Message) {
+    return Message.startsWith(QStringLiteral("The Oracle client library ")) ||
+           Message.startsWith(QStringLiteral("No Oracle client library ("));
+}
+
 QString OracleClientOpenFailure(const QString& Library, const QString& Failure) {
     const QString Text = QStringLiteral("The Oracle client library %1 could not be opened: %2").arg(Library, Failure);
     // one piece of advice, for what failed
@@ -512,6 +1090,14 @@ QString OracleClientOpenFailure(const QString& Library, const QString& Failure) 
                               "on Debian 13 and Ubuntu 24.04 and later install libaio1t64 and link the name the "
                               "client needs in the system's library folder:\n  ") +
                AioLink();
-    if (Failure.contains(KDamaged)) return Text + QStringLiteral("\n\n") + KUnpackAgain;
+    if (Failure.contains(KDamaged) || Failure.contains(KNotALibrary))
+        return Text + QStringLiteral("\n\n") + KUnpackAgain;
+    // the text names the file and says what mends it
+    if (Failure.contains(QStringLiteral("; this computer needs the Oracle Instant Client for "))) return Text + u'.';
+    if (Failure.contains(KUnreadable))
+        return Text + QStringLiteral("\n\nLet the program's user read the client's files, for example with: chmod -R "
+                                     "a+rX %1")
+                          .arg(QFileInfo(Library).isAbsolute() ? QFileInfo(Library).absolutePath()
+                                                               : QStringLiteral("<the client's folder>"));
     return Text + QStringLiteral("\n\n") + InstallHint();
 }

@@ -40,8 +40,24 @@ void PrepareOracleClientEnvironment();
 // when no folder holds one.
 // Raises EDbError of kind Connect naming the library, where it was looked for and how to install it, when none is
 // found, or when the one found cannot be opened (a file of it damaged, a library it needs missing) or lacks an entry
-// point. Only a client that opened is kept: one that failed is tried afresh by the next call.
+// point, or when its trial in a process of its own did not end by itself. Only a client that opened is kept: one that
+// failed is tried afresh by the next call; one whose trial passed is not tried again while its files stay unchanged
+// (by size, time and inode).
 TOracleClient OpenOracleClient();
+
+// The small program installed beside the program, in which it tries a client before loading it.
+inline constexpr char kOracleClientTrialProgram[] = "ZelvoOracleTrial";
+
+// Every client is loaded first in a process of its own (the small program kOracleClientTrialProgram beside the
+// program, else the program itself), so that a file the system's loader cannot take (a signal, its assertion, a
+// wait that never ends) is named as damaged and never loaded here. Such a process, started with the trial's
+// variable set, calls this at its start and ends in it; any other returns at once. Every program that links the
+// loader calls it before its main.
+void AnswerOracleClientTrial();
+
+// True when Message is OpenOracleClient's failure: one the program's every Oracle connection shares, as all load the
+// one client.
+bool IsOracleClientFailure(const QString& Message);
 
 // The text of the error when no client library is found in any of the places.
 QString OracleClientMissingMessage(const QList<TOracleClientPlace>& Places);
@@ -59,8 +75,10 @@ bool OracleClientAvailable();
 // The names a 64-bit shared library needs (its DT_NEEDED entries), read from its dynamic section as the system's
 // loader finds it (by its address through the loadable segments, up to DT_NULL); none when the file is no such
 // library. Read before any file of the client is handed to the loader, it sets Damage, naming the file, where the
-// loader would read past the file: a loadable segment or the headers past its end (a file cut short), a dynamic
-// section outside it, or a name it holds (DT_NEEDED, DT_SONAME, DT_RPATH, DT_RUNPATH) outside it.
+// loader would read past the file: a loadable segment or the headers past its end (a file cut short, or one of fewer
+// than 4 bytes), a dynamic section outside it or without the tables the loader uses (DT_STRTAB with DT_STRSZ,
+// DT_SYMTAB), a string table not whole inside one loadable segment, or a name it holds (DT_NEEDED, DT_SONAME,
+// DT_RPATH, DT_RUNPATH) outside it.
 QStringList OracleNeededLibraries(const QString& Library, QString& Damage);
 
 // The library file ldconfig's cache (Cache) lists under the first of Names it holds for this process's kind, as the

@@ -163,6 +163,10 @@ TEST(ConfigEngine, ExtractProgramFileWritesTheProgramAndItsMenuEntry) {
     const QByteArray Embedded = ReadAll(QStringLiteral(":/APPRESOURCE"));
     ASSERT_GT(Embedded.size(), 1000);
     EXPECT_TRUE(ReadAll(Program) == Embedded);
+    // beside it the small program it tries an Oracle client in
+    const QString Trial = App + QStringLiteral("ZelvoOracleTrial");
+    EXPECT_TRUE(QFileInfo(Trial).isExecutable());
+    EXPECT_TRUE(ReadAll(Trial) == ReadAll(QStringLiteral(":/TRIALRESOURCE")));
     EXPECT_TRUE(MC->Warning.isEmpty());
     EXPECT_TRUE(MC->Alert.isEmpty());
     EXPECT_TRUE(MC->SystemSettings->ResetReports());
@@ -190,6 +194,7 @@ TEST(ConfigEngine, ExtractProgramFileWritesTheProgramAndItsMenuEntry) {
     ASSERT_TRUE(MC->FinishUninstall());
     EXPECT_EQ(MC->Alert, QStringLiteral("SQL QRV has been uninstalled"));
     EXPECT_FALSE(QFileInfo::exists(Program));
+    EXPECT_FALSE(QFileInfo::exists(Trial));
     EXPECT_FALSE(QFileInfo::exists(Entry));
     ExpectAllUnderHome(Home, *MC);
 }

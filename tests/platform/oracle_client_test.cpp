@@ -18,6 +18,7 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include <ostream>
 
 namespace {
+
+const QString KLibraryName = QStringLiteral("libclntsh.so");
 
 QString DoubleFile(const QString& Name) {
     return QDir(OciDoubleFolder()).filePath(Name);
@@ -211,12 +214,50 @@ TEST(OracleClientFuzz, DamagedLibrariesAreReadOrRefused) {
     }
 }
 
+// A 32-bit shared library named Soname, as a 32-bit client registered beside a 64-bit one is.
+QByteArray Elf32Library(const QByteArray& Soname) {
+    const QByteArray Strings = QByteArray(1, '\0') + Soname + QByteArray(1, '\0');
+    const quint32 Dynamic = sizeof(Elf32_Ehdr) + 2 * sizeof(Elf32_Phdr), StringsAt = Dynamic + 4 * sizeof(Elf32_Dyn);
+    const quint32 Size = StringsAt + quint32(Strings.size());
+    Elf32_Ehdr H{};
+    std::memcpy(H.e_ident, ELFMAG, SELFMAG);
+    H.e_ident[EI_CLASS] = ELFCLASS32;
+    H.e_ident[EI_DATA] = ELFDATA2LSB;
+    H.e_ident[EI_VERSION] = EV_CURRENT;
+    H.e_type = ET_DYN;
+    H.e_machine = EM_386;
+    H.e_version = EV_CURRENT;
+    H.e_phoff = sizeof H;
+    H.e_ehsize = sizeof H;
+    H.e_phentsize = sizeof(Elf32_Phdr);
+    H.e_phnum = 2;
+    const Elf32_Phdr Load{PT_LOAD, 0, 0, 0, Size, Size, PF_R | PF_W, 0x1000};
+    const Elf32_Phdr Dyn{PT_DYNAMIC,  Dynamic, Dynamic, Dynamic, 4 * sizeof(Elf32_Dyn), 4 * sizeof(Elf32_Dyn),
+                         PF_R | PF_W, 4};
+    Elf32_Dyn Entries[4] = {};
+    Entries[0].d_tag = DT_SONAME;
+    Entries[0].d_un.d_val = 1;
+    Entries[1].d_tag = DT_STRTAB;
+    Entries[1].d_un.d_ptr = StringsAt;
+    Entries[2].d_tag = DT_STRSZ;
+    Entries[2].d_un.d_val = quint32(Strings.size());
+    QByteArray Elf(reinterpret_cast<const char*>(&H), sizeof H);
+    Elf.append(reinterpret_cast<const char*>(&Load), sizeof Load);
+    Elf.append(reinterpret_cast<const char*>(&Dyn), sizeof Dyn);
+    Elf.append(reinterpret_cast<const char*>(Entries), sizeof Entries);
+    return Elf + Strings;
+}
+
 // A client folder of the double's files whose file Name holds Bytes: libclntsh.so, its need libzelvonnz.so, or a
 // data library the client opens once it runs (a copy of the need, libociei.so or libociicus.so).
-void MakeDamagedClient(const QString& Folder, const QString& Name, const QByteArray& Bytes) {
+void MakeDamagedClient(const QString& Folder, const QString& Name, const QByteArray& Bytes, bool Fifo = false) {
     MakeClient(Folder);
-    QFile::remove(QDir(Folder).filePath(Name));
-    WriteFuzzFile(QDir(Folder).filePath(Name), Bytes);
+    const QString Path = QDir(Folder).filePath(Name);
+    QFile::remove(Path);
+    if (Fifo)
+        ASSERT_EQ(mkfifo(QFile::encodeName(Path).constData(), 0644), 0);
+    else
+        WriteFuzzFile(Path, Bytes);
 }
 
 QByteArray Original(const QString& Name) {
@@ -231,6 +272,8 @@ struct TDamageCase {
     const char* File;
     std::function<QByteArray(const QByteArray&)> Damage;
     const char* Expected; // after the file's path; null: the client opens
+    const char* Advice = "unzip the Oracle client into its folder again.";
+    bool Fifo = false; // the file a named pipe
 };
 void PrintTo(const TDamageCase& c, std::ostream* os) {
     *os << c.Name;
@@ -242,7 +285,7 @@ TEST_P(OracleClientDamage, EndsWithTheFileNamedInAProcessOfItsOwn) {
     const TDamageCase& C = GetParam();
     QTemporaryDir Folder;
     const QString File = QString::fromLatin1(C.File);
-    MakeDamagedClient(Folder.path(), File, C.Damage(Original(File)));
+    MakeDamagedClient(Folder.path(), File, C.Damage(Original(File)), C.Fifo);
     TOciDoubleScope Scope(Folder.path());
     const TProbe P = Probe({});
     if (!C.Expected) {
@@ -253,10 +296,11 @@ TEST_P(OracleClientDamage, EndsWithTheFileNamedInAProcessOfItsOwn) {
     ASSERT_TRUE(P.Run.EndedWith(1)) << Describe(P.Run) << P.Run.Out.toStdString();
     EXPECT_TRUE(P.Said["error"].contains(Folder.filePath(File) + QString::fromUtf8(C.Expected)))
         << P.Said["error"].toStdString();
-    EXPECT_TRUE(P.Said["error"].endsWith(QStringLiteral("unzip the Oracle client into its folder again.")))
-        << P.Said["error"].toStdString();
+    EXPECT_TRUE(P.Said["error"].endsWith(QString::fromUtf8(C.Advice))) << P.Said["error"].toStdString();
     // the one piece of advice that mends it
-    EXPECT_FALSE(P.Said["error"].contains(QStringLiteral("libaio"))) << P.Said["error"].toStdString();
+    if (!QByteArray(C.Advice).contains("libaio")) {
+        EXPECT_FALSE(P.Said["error"].contains(QStringLiteral("libaio"))) << P.Said["error"].toStdString();
+    }
 }
 
 QByteArray CutTo(const QByteArray& Elf, quint64 Bytes) {
@@ -301,8 +345,130 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QByteArray& E) {
                         return WithSegment(E, PT_DYNAMIC, [](Elf64_Phdr& P) { P.p_offset = quint64(1) << 40; });
                     },
-                    nullptr}),
+                    nullptr},
+        // damage inside the file that the loader takes on trust
+        TDamageCase{"ClientWithItsDynamicPageZeroed", "libclntsh.so", WithDynamicPageZeroed,
+                    " is damaged: its dynamic section lacks its string table (DT_STRTAB)"},
+        TDamageCase{"NeedWithItsDynamicPageZeroed", "libzelvonnz.so", WithDynamicPageZeroed,
+                    " is damaged: its dynamic section lacks its string table (DT_STRTAB)"},
+        TDamageCase{
+            "DataLibraryWhoseDynamicSectionStartsWithItsEnd", "libociei.so",
+            [](const QByteArray& E) { return WithDynamicEntry(E, DT_SONAME, [](Elf64_Dyn& D) { D.d_tag = DT_NULL; }); },
+            " is damaged: its dynamic section lacks its string table (DT_STRTAB)"},
+        TDamageCase{"NeedWithoutItsSymbolTable", "libzelvonnz.so",
+                    [](const QByteArray& E) {
+                        return WithDynamicEntry(E, DT_SYMTAB, [](Elf64_Dyn& D) { D.d_tag = DT_DEBUG; });
+                    },
+                    " is damaged: its dynamic section lacks its symbol table (DT_SYMTAB)"},
+        TDamageCase{"ClientWhoseNamesWrapAroundTheAddressSpace", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        return WithDynamicEntry(E, DT_STRTAB, [](Elf64_Dyn& D) { D.d_un.d_ptr = ~quint64(15); });
+                    },
+                    " is damaged: its string table does not lie whole inside one loadable segment"},
+        // relocations that would read or write wherever the address space puts them
+        TDamageCase{"NeedWithARelocationFarOutside", "libzelvonnz.so",
+                    [](const QByteArray& E) {
+                        return WithFirstRelocation(E, [](Elf64_Rela& R) { R.r_offset = quint64(1) << 40; });
+                    },
+                    " is damaged: a relocation writes outside the library"},
+        TDamageCase{"ClientWithARelocationOfASymbolPastItsTable", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        return WithRelocation(
+                            E, [](const Elf64_Rela& R) { return ELF64_R_SYM(R.r_info) != 0; },
+                            [](Elf64_Rela& R) { R.r_info = ELF64_R_INFO(0xca00, ELF64_R_TYPE(R.r_info)); });
+                    },
+                    " is damaged: a relocation names a symbol past its symbol table"},
+        // damage no reader of the headers sees: the trial ends by a signal, by the loader's assertion or not at all
+        TDamageCase{"NeedWhoseInitializerIsNoCode", "libzelvonnz.so", WithInitializerInItsHeader,
+                    " is damaged: loading it ended the process that tried it by signal 11 (Segmentation fault)"},
+        TDamageCase{"ClientWithRelocationsOfAWrongSize", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        return WithDynamicEntry(E, DT_RELAENT, [](Elf64_Dyn& D) { D.d_un.d_val = 25; });
+                    },
+                    " is damaged: the system's loader stopped at an inconsistency in it"},
+        TDamageCase{"DataLibraryWhoseLoadingNeverEnds", "libociei.so",
+                    [](const QByteArray&) { return ReadAll(NeedFolder("hangs") + QStringLiteral("/libzelvonnz.so")); },
+                    " is damaged: loading it did not end within 10 seconds"},
+        // a file there that is no library of this machine
+        TDamageCase{"ClientForArm64", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        QByteArray Copy = E;
+                        qToLittleEndian<quint16>(EM_AARCH64, Copy.data() + offsetof(Elf64_Ehdr, e_machine));
+                        return Copy;
+                    },
+                    " is built for ARM64 (aarch64); this computer needs the Oracle Instant Client for Linux x86-64",
+                    "this computer needs the Oracle Instant Client for Linux x86-64."},
+        TDamageCase{"DataLibraryOf32Bits", "libociei.so", [](const QByteArray&) { return Elf32Library("libociei.so"); },
+                    " is built for 32-bit x86 (i386); this computer needs the Oracle Instant Client for Linux x86-64",
+                    "this computer needs the Oracle Instant Client for Linux x86-64."},
+        TDamageCase{"DataLibraryANamedPipe", "libociei.so", [](const QByteArray&) { return QByteArray(); },
+                    " is not a library file: it is a named pipe (FIFO)",
+                    "unzip the Oracle client into its folder again.", true},
+        TDamageCase{"DataLibraryThatNeedsALibraryFoundNowhere", "libociei.so",
+                    [](const QByteArray&) { return ReadAll(NeedFolder("broken") + QStringLiteral("/libzelvonnz.so")); },
+                    ", which the client loads for its messages, could not be opened: libzelvoabsent.so: cannot open "
+                    "shared object file",
+                    "/libaio.so.1"},
+        // what an unzip killed right after it made the file leaves
+        TDamageCase{"ClientEmpty", "libclntsh.so", [](const QByteArray&) { return QByteArray(); },
+                    " is damaged: it is empty"},
+        TDamageCase{"NeedOf3Bytes", "libzelvonnz.so", [](const QByteArray& E) { return CutTo(E, 3); },
+                    " is damaged: it ends after 3 of the 4 bytes that mark a library"},
+        TDamageCase{"DataLibraryOf1Byte", "libociei.so", [](const QByteArray& E) { return CutTo(E, 1); },
+                    " is damaged: it ends after 1 of the 4 bytes that mark a library"}),
     [](const testing::TestParamInfo<TDamageCase>& I) { return std::string(I.param.Name); });
+
+// A named pipe where the system's loader would look for the client or a need on LD_LIBRARY_PATH would hold it for
+// ever: it is named, and the probe ends by itself.
+TEST(OracleClient, ANamedPipeOnTheLibraryPathIsNamedNotWaitedOn) {
+    for (const bool Need : {false, true}) {
+        QTemporaryDir Path, Client;
+        const QString Name = Need ? QStringLiteral("libzelvonnz.so") : QStringLiteral("libclntsh.so");
+        ASSERT_EQ(mkfifo(QFile::encodeName(Path.filePath(Name)).constData(), 0644), 0);
+        // the need's client lies in the setting's folder without it
+        if (Need) {
+            ASSERT_TRUE(QFile::copy(DoubleFile(KLibraryName), Client.filePath(KLibraryName)));
+        }
+        TOciDoubleScope Scope(Need ? Client.path() : QString());
+        const TProbe P = Probe({{QStringLiteral("LD_LIBRARY_PATH"), Path.path()}});
+        ASSERT_TRUE(P.Run.EndedWith(1)) << Name.toStdString() << "\n" << Describe(P.Run) << P.Run.Out.toStdString();
+        EXPECT_TRUE(P.Said["error"].contains(Path.filePath(Name) + QStringLiteral(" is not a library file: it is a "
+                                                                                  "named pipe (FIFO)")))
+            << P.Said["error"].toStdString();
+    }
+}
+
+// A client's file or folder the user may not read is named so, with its path, and not as a client missing or
+// damaged. The probe runs without the capabilities that let root read every file.
+TEST(OracleClient, WhatTheUserCannotReadIsNamedSo) {
+    const QString Setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (Setpriv.isEmpty()) GTEST_SKIP() << "no setpriv here";
+    const QStringList Unprivileged{QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                                   QStringLiteral("--inh-caps=-dac_override,-dac_read_search"),
+                                   QStringLiteral(ZELVO_ORACLE_CLIENT_PROBE)};
+    struct TCase {
+        const char* Unreadable; // below the client's folder; empty: the folder itself
+        const char* Expected;   // %1: the client's folder
+    };
+    for (const TCase& C : {TCase{"libclntsh.so", "%1/libclntsh.so cannot be read: permission denied"},
+                           TCase{"libzelvonnz.so", "%1/libzelvonnz.so cannot be read: permission denied"},
+                           TCase{"", "%1 (the \"Oracle Client Folder\" setting): cannot be read: permission denied"}}) {
+        QTemporaryDir Folder;
+        MakeClient(Folder.path());
+        const QString Locked = QDir(Folder.path()).filePath(QLatin1String(C.Unreadable));
+        ASSERT_TRUE(QFile::setPermissions(Locked, {}));
+        TOciDoubleScope Scope(Folder.path());
+        const TProgramRun Run = RunProgramProcess(ProgramStart(Setpriv, Unprivileged, {}, {}, 60000));
+        QFile::setPermissions(Locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (Run.Err.contains(QStringLiteral("setpriv"))) GTEST_SKIP() << "setpriv cannot drop capabilities here";
+        ASSERT_TRUE(Run.EndedWith(1)) << C.Unreadable << "\n" << Describe(Run) << Run.Out.toStdString();
+        EXPECT_TRUE(Run.Out.contains(QString::fromUtf8(C.Expected).arg(Folder.path()))) << Run.Out.toStdString();
+        // a file of it is not damaged; a folder not read may hold a client, so none is said to be there
+        if (*C.Unreadable) {
+            EXPECT_FALSE(Run.Out.contains(QStringLiteral("unzip"))) << Run.Out.toStdString();
+        }
+    }
+}
 
 // Copies of the client's files cut at random or with a header field or a named string moved past the file, each
 // loaded by the probe: the process ends by itself, the client opening or the error naming the damaged file.
@@ -373,6 +539,38 @@ TEST(OracleClientFuzz, DamagedFilesEndWithTheirNameInAProcessOfTheirOwn) {
     }
 }
 
+// Copies of the client's files with 1-4 bytes changed at random in their first 64 KiB, where the loader reads
+// relocations, segment sizes and the TLS and RELRO sizes that no reader of the headers can check: each is loaded by
+// the probe, which ends by itself, the client opening or the error naming a file of the client, never by a signal.
+TEST(OracleClientFuzz, RandomChangesNearTheHeadersEndTheProbeByItself) {
+    QRandomGenerator Rng(FuzzSeed(11));
+    const int Count = FuzzCount(90);
+    const QStringList Files{QStringLiteral("libclntsh.so"), QStringLiteral("libzelvonnz.so"),
+                            QStringLiteral("libociei.so")};
+    for (int I = 0; I < Count; ++I) {
+        const QString File = Files[I % Files.size()];
+        QByteArray Copy = Original(File);
+        const quint32 Span = quint32(std::min<qsizetype>(Copy.size(), 64 * 1024));
+        QString What;
+        for (int N = 1 + int(Rng.bounded(4)); N > 0; --N) {
+            const qsizetype At = qsizetype(Rng.bounded(Span));
+            Copy[At] = char(Rng.bounded(256));
+            What += QStringLiteral(" %1").arg(At);
+        }
+        QTemporaryDir Folder;
+        MakeDamagedClient(Folder.path(), File, Copy);
+        TOciDoubleScope Scope(Folder.path());
+        const TProbe P = Probe({});
+        const std::string Case =
+            QStringLiteral("%1, bytes changed at%2 (seed %3)").arg(File, What).arg(FuzzSeed(11)).toStdString();
+        ASSERT_TRUE(P.Run.EndedWith(0) || P.Run.EndedWith(1)) << Case << "\n" << Describe(P.Run);
+        if (P.Run.EndedWith(1)) {
+            EXPECT_TRUE(P.Said["error"].contains(Folder.path() + u'/')) << Case << "\n"
+                                                                        << P.Said["error"].toStdString();
+        }
+    }
+}
+
 // A client that failed to load is not remembered: once the user gives it what it lacked, the next open (Test) in the
 // same process loads it.
 TEST(OracleClient, AClientThatFailedOpensOnceTheUserMendsItsFolder) {
@@ -393,40 +591,6 @@ TEST(OracleClient, AClientThatFailedOpensOnceTheUserMendsItsFolder) {
         << P.Said["error"].toStdString();
     EXPECT_TRUE(P.Run.EndedWith(0)) << Describe(P.Run) << P.Run.Out.toStdString();
     EXPECT_EQ(P.Said["client"], Folder.filePath(QStringLiteral("libclntsh.so 19")));
-}
-
-// A 32-bit shared library named Soname, as a 32-bit client registered beside a 64-bit one is.
-QByteArray Elf32Library(const QByteArray& Soname) {
-    const QByteArray Strings = QByteArray(1, '\0') + Soname + QByteArray(1, '\0');
-    const quint32 Dynamic = sizeof(Elf32_Ehdr) + 2 * sizeof(Elf32_Phdr), StringsAt = Dynamic + 4 * sizeof(Elf32_Dyn);
-    const quint32 Size = StringsAt + quint32(Strings.size());
-    Elf32_Ehdr H{};
-    std::memcpy(H.e_ident, ELFMAG, SELFMAG);
-    H.e_ident[EI_CLASS] = ELFCLASS32;
-    H.e_ident[EI_DATA] = ELFDATA2LSB;
-    H.e_ident[EI_VERSION] = EV_CURRENT;
-    H.e_type = ET_DYN;
-    H.e_machine = EM_386;
-    H.e_version = EV_CURRENT;
-    H.e_phoff = sizeof H;
-    H.e_ehsize = sizeof H;
-    H.e_phentsize = sizeof(Elf32_Phdr);
-    H.e_phnum = 2;
-    const Elf32_Phdr Load{PT_LOAD, 0, 0, 0, Size, Size, PF_R | PF_W, 0x1000};
-    const Elf32_Phdr Dyn{PT_DYNAMIC,  Dynamic, Dynamic, Dynamic, 4 * sizeof(Elf32_Dyn), 4 * sizeof(Elf32_Dyn),
-                         PF_R | PF_W, 4};
-    Elf32_Dyn Entries[4] = {};
-    Entries[0].d_tag = DT_SONAME;
-    Entries[0].d_un.d_val = 1;
-    Entries[1].d_tag = DT_STRTAB;
-    Entries[1].d_un.d_ptr = StringsAt;
-    Entries[2].d_tag = DT_STRSZ;
-    Entries[2].d_un.d_val = quint32(Strings.size());
-    QByteArray Elf(reinterpret_cast<const char*>(&H), sizeof H);
-    Elf.append(reinterpret_cast<const char*>(&Load), sizeof Load);
-    Elf.append(reinterpret_cast<const char*>(&Dyn), sizeof Dyn);
-    Elf.append(reinterpret_cast<const char*>(Entries), sizeof Entries);
-    return Elf + Strings;
 }
 
 // ldconfig's cache of a 32-bit client registered as libclntsh.so and a 64-bit one only by its versioned name: the

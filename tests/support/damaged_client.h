@@ -62,3 +62,50 @@ inline quint64 LoadedEnd(const QByteArray& Elf) {
     WithSegment(Elf, PT_LOAD, [&](Elf64_Phdr& P) { End = std::max<quint64>(End, P.p_offset + P.p_filesz); });
     return End;
 }
+
+// Elf with the page that holds its dynamic section zeroed and its size kept, as a preallocated file never written
+// there leaves it.
+inline QByteArray WithDynamicPageZeroed(QByteArray Elf) {
+    const quint64 Page = DynamicSection(Elf).first & ~quint64(0xfff);
+    const quint64 End = std::min<quint64>(quint64(Elf.size()), Page + 0x1000);
+    std::memset(Elf.data() + Page, 0, End - Page);
+    return Elf;
+}
+
+// Elf with Change made to the first of its relocations (DT_RELA) for which Which holds, found through its loadable
+// segments.
+inline QByteArray WithRelocation(QByteArray Elf, const std::function<bool(const Elf64_Rela&)>& Which,
+                                 const std::function<void(Elf64_Rela&)>& Change) {
+    quint64 Address = 0, Bytes = 0;
+    WithDynamicEntry(Elf, DT_RELA, [&](Elf64_Dyn& D) { Address = D.d_un.d_ptr; });
+    WithDynamicEntry(Elf, DT_RELASZ, [&](Elf64_Dyn& D) { Bytes = D.d_un.d_val; });
+    quint64 Offset = 0;
+    WithSegment(Elf, PT_LOAD, [&](Elf64_Phdr& P) {
+        if (Address >= P.p_vaddr && Address - P.p_vaddr < P.p_filesz) Offset = P.p_offset + (Address - P.p_vaddr);
+    });
+    if (!Address || !Offset) return Elf;
+    for (quint64 At = Offset; At + sizeof(Elf64_Rela) <= Offset + Bytes; At += sizeof(Elf64_Rela)) {
+        Elf64_Rela R;
+        std::memcpy(&R, Elf.constData() + At, sizeof R);
+        if (!Which(R)) continue;
+        Change(R);
+        std::memcpy(Elf.data() + At, &R, sizeof R);
+        break;
+    }
+    return Elf;
+}
+
+inline QByteArray WithFirstRelocation(QByteArray Elf, const std::function<void(Elf64_Rela&)>& Change) {
+    return WithRelocation(
+        std::move(Elf), [](const Elf64_Rela&) { return true; }, Change);
+}
+
+// Elf whose first initializer (DT_INIT_ARRAY) points into its own header, which is no code: loading it ends the
+// process, wherever its address space lies, and no reader of the headers sees why.
+inline QByteArray WithInitializerInItsHeader(QByteArray Elf) {
+    quint64 Initializers = 0;
+    WithDynamicEntry(Elf, DT_INIT_ARRAY, [&](Elf64_Dyn& D) { Initializers = D.d_un.d_ptr; });
+    return WithRelocation(
+        std::move(Elf), [&](const Elf64_Rela& R) { return R.r_offset == Initializers; },
+        [](Elf64_Rela& R) { R.r_addend = 16; });
+}

@@ -13,6 +13,15 @@ extern "C" __attribute__((visibility("default"))) int ZelvoOciNeedUnresolved() {
 }
 #endif
 
+#ifdef ZELVO_OCI_NEED_HANGS
+#include <unistd.h>
+// a library whose loading never ends, as one the loader waits on for ever
+__attribute__((constructor)) static void ZelvoOciNeedHang() {
+    for (;;)
+        pause();
+}
+#endif
+
 extern "C" __attribute__((visibility("default"))) int ZelvoOciDoubleNeedVersion() {
     return ZELVO_OCI_NEED_VERSION;
 }

@@ -283,14 +283,17 @@ TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
     ExpectNoFileHolds(server.Password);
 }
 
-// An Oracle project whose client folder holds a libclntsh.so naming a need outside its file, or one cut short as an
-// interrupted unzip leaves it: the run ends by the error that names the damaged library, not by a signal.
+// An Oracle project whose client folder holds a libclntsh.so naming a need outside its file, one cut short as an
+// interrupted unzip leaves it, or one damaged inside where only the system's loader looks (its dynamic section
+// zeroed, its relocations of a wrong size, its first initializer no code): the run ends by the error that names the
+// damaged library, said once, never by a signal.
 TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneAndSaysSo) {
     const QString Client = Home / "client";
     ASSERT_TRUE(QDir().mkpath(Client));
     QFile Library(QDir(ZELVO_OCI_DOUBLE_DIR).filePath("libclntsh.so"));
     ASSERT_TRUE(Library.open(QIODevice::ReadOnly));
     const QByteArray Original = Library.readAll();
+    ASSERT_TRUE(QFile::copy(QDir(ZELVO_OCI_DOUBLE_DIR).filePath("libzelvonnz.so"), Client + "/libzelvonnz.so"));
     ASSERT_TRUE(TSettingsStore(Home.MachineSettingsFile()).WriteString(kProgramKey, kOracleClientFolderValue, Client));
     TSchemaCompareProject P;
     P.WriteFilePath(Projects);
@@ -315,7 +318,11 @@ TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneA
 
     const QList<std::pair<QByteArray, QString>> Damages{
         {WithNeedOutside(Original), "the name of a library it needs lies outside the file"},
-        {Original.left(4096), "a loadable segment"}};
+        {Original.left(4096), "a loadable segment"},
+        {WithDynamicPageZeroed(Original), "its dynamic section lacks its string table (DT_STRTAB)"},
+        {WithDynamicEntry(Original, DT_RELAENT, [](Elf64_Dyn& D) { D.d_un.d_val = 25; }),
+         "the system's loader stopped at an inconsistency in it"},
+        {WithInitializerInItsHeader(Original), "loading it ended the process that tried it by signal 11"}};
     for (const auto& [Bytes, Said] : Damages) {
         QFile Damaged(Client + "/libclntsh.so");
         ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -323,7 +330,9 @@ TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneA
         Damaged.close();
         EXPECT_TRUE(Run({"Ora", "/Q"}, 60000).EndedWith(255)) << Describe(R);
         EXPECT_TRUE(R.Err.contains(Client + "/libclntsh.so is damaged: " + Said)) << Describe(R);
-        EXPECT_TRUE(R.Err.contains("unzip the Oracle client into its folder again")) << Describe(R);
+        EXPECT_EQ(R.Err.count("unzip the Oracle client into its folder again"), 1) << Describe(R);
+        // both sides load the one client
+        EXPECT_TRUE(R.Err.contains("In Source and Target: The Oracle client library " + Client)) << Describe(R);
     }
 }
 
