@@ -77,8 +77,11 @@ QString ScriptErrorLine(const QString& Project, const QString& Row) {
     const QRegularExpressionMatch M = LineTag.match(Server);
     const QString Line = M.hasMatch() ? M.captured(0).trimmed() : QString();
     if (M.hasMatch()) Server.remove(M.capturedStart(0), M.capturedLength(0));
-    return QStringLiteral("Project %1: script error %2 in \"%3\": %4")
-        .arg(Project, Line, Statement, Server.simplified());
+    // A run-ending row (a lost connection) names no line or statement of its own: its text says where it stopped.
+    QString Where;
+    if (!Line.isEmpty()) Where += u' ' + Line;
+    if (!Statement.isEmpty()) Where += QStringLiteral(" in \"%1\"").arg(Statement);
+    return QStringLiteral("Project %1: script error%2: %3").arg(Project, Where, Server.simplified());
 }
 
 TGradButton* Button(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint = QString()) {

@@ -633,6 +633,7 @@ TEST_F(CommandLineRun, ARebuildCutAtAnyStatementKeepsEveryRowAndTheNextRunConver
         EXPECT_FALSE(Run({"Rebuild", "/Q"}).EndedWith(0)) << Describe(R);
         ASSERT_TRUE(Relay.Severed()) << Describe(R);
         EXPECT_TRUE(R.Err.contains("The connection to the server was lost at line")) << Describe(R);
+        EXPECT_FALSE(R.Err.contains("in \"\":")) << "a run-ending row names no statement of its own" << Describe(R);
         // r keeps every row at every point of the swap
         EXPECT_EQ(Count("`%1`.r"), 3) << Describe(R);
 
