@@ -10,10 +10,13 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -368,7 +371,23 @@ template <class TLayouts> void MoveLayouts(TLayouts* Layouts, int OldID, int New
         if (Layouts->GetItem(I)->LayoutID == OldID) Layouts->GetItem(I)->LayoutID = NewID;
 }
 
+// The first ID from From up to Last (both within 0..INT_MAX) that Taken lacks, else from First on; -1 when none.
+int FirstFree(int First, int From, int Last, const QSet<int>& Taken) {
+    for (qint64 ID = std::max(First, From); ID <= Last; ++ID)
+        if (!Taken.contains(int(ID))) return int(ID);
+    for (int ID = First; ID < From && ID <= Last; ++ID)
+        if (!Taken.contains(ID)) return ID;
+    return -1;
+}
+
 } // namespace
+
+int NextListedID(int Highest, const QSet<int>& Taken) {
+    const int From = Highest < CFirstTemporaryID - 1 ? std::max(Highest, -1) + 1 : 0;
+    const int ID = FirstFree(0, From, CFirstTemporaryID - 1, Taken);
+    if (ID < 0) throw EZelvoError(QStringLiteral("The project list has no free ID left."));
+    return ID;
+}
 
 int TProjectList::HighestID() const {
     int Highest = FHighestID;
@@ -377,20 +396,29 @@ int TProjectList::HighestID() const {
     return Highest;
 }
 
+QSet<int> TProjectList::TakenIDs() const {
+    QSet<int> Taken = IDsHeldElsewhere ? IDsHeldElsewhere() : QSet<int>();
+    for (int I = 0; I < Count(); ++I)
+        Taken.insert(GetItem(I)->ID);
+    return Taken;
+}
+
 TProjectListItem* TProjectList::Add() {
-    const int ID = HighestID() + 1;
+    const int ID = NextListedID(HighestID(), TakenIDs());
     auto* item = static_cast<TProjectListItem*>(TBaseCollection::Add());
     item->DisplayPos = Count() - 1;
     item->ID = ID;
-    FHighestID = ID;
+    WriteHighestID(ID);
     item->SetUntitledName();
     return item;
 }
 
 TProjectListItem* TProjectList::AddTemporary() {
-    int ID = CFirstTemporaryID;
+    int After = CFirstTemporaryID - 1;
     for (int I = 0; I < Count(); ++I)
-        if (GetItem(I)->IsTemporary) ID = std::max(ID, GetItem(I)->ID + 1);
+        if (GetItem(I)->IsTemporary) After = std::max(After, GetItem(I)->ID);
+    const int ID = FirstFree(CFirstTemporaryID, After == INT_MAX ? CFirstTemporaryID : After + 1, INT_MAX, TakenIDs());
+    if (ID < 0) throw EZelvoError(QStringLiteral("The project list has no free ID left."));
     auto* item = static_cast<TProjectListItem*>(TBaseCollection::Add());
     item->DisplayPos = Count() - 1;
     item->ID = ID;
@@ -693,11 +721,14 @@ bool OneProject(const TProjectListItem& A, const TProjectListItem& B) {
     return !A.ProjectFilename.isEmpty() && A.ProjectFilename == B.ProjectFilename;
 }
 
-// The listed entry of that ID; temporary entries are no writer's but their own.
-TProjectListItem* Listed(const TProjectList& List, int ID) {
+// The listed entries by ID; temporary entries are no writer's but their own.
+using TByID = QHash<int, TProjectListItem*>;
+TByID ListedByID(const TProjectList& List) {
+    TByID Index;
+    Index.reserve(List.Count());
     for (int I = 0; I < List.Count(); ++I)
-        if (TProjectListItem* E = List.GetItem(I); E->ID == ID && !E->IsTemporary) return E;
-    return nullptr;
+        if (TProjectListItem* E = List.GetItem(I); !E->IsTemporary) Index.insert(E->ID, E);
+    return Index;
 }
 
 // A copy of the entry under that ID at the end of To, without giving an ID of To's own.
@@ -726,16 +757,32 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
     Result.List = std::make_unique<TProjectList>();
     TProjectList& Out = *Result.List;
     int Highest = std::max({Base.HighestID(), Mine.HighestID(), Disk.HighestID()});
+    const TByID InBase = ListedByID(Base), InMine = ListedByID(Mine), InDisk = ListedByID(Disk);
+    // Built at the first clash only: most merges move nothing.
+    QSet<int> Taken;
+    const auto FreeID = [&] {
+        if (Taken.isEmpty()) {
+            Taken = Mine.TakenIDs();
+            for (const TByID* Side : {&InBase, &InDisk})
+                for (auto It = Side->cbegin(); It != Side->cend(); ++It)
+                    Taken.insert(It.key());
+        }
+        const int ID = NextListedID(Highest, Taken);
+        Taken.insert(ID);
+        Highest = std::max(Highest, ID);
+        return ID;
+    };
     const auto& Props = TProjectListItem::StaticClass()->Props();
     for (int I = 0; I < Mine.Count(); ++I) {
         const TProjectListItem* M = Mine.GetItem(I);
         if (M->IsTemporary) continue;
-        const TProjectListItem* B = Listed(Base, M->ID);
-        const TProjectListItem* D = Listed(Disk, M->ID);
+        const TProjectListItem* B = InBase.value(M->ID);
+        const TProjectListItem* D = InDisk.value(M->ID);
         if (!B && D && !OneProject(*M, *D)) {
             // Both added an entry under one ID: the other writer's keeps it, as it may hold it open.
-            Result.Renumbered.insert(M->ID, ++Highest);
-            AppendCopy(Out, *M, Highest);
+            const int ID = FreeID();
+            Result.Renumbered.insert(M->ID, ID);
+            AppendCopy(Out, *M, ID);
         } else if (B && D) {
             TProjectListItem* Copy = AppendCopy(Out, *M, M->ID);
             for (const TPropInfo& Prop : Props)
@@ -747,8 +794,8 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
     }
     for (int I = 0; I < Disk.Count(); ++I) {
         const TProjectListItem* D = Disk.GetItem(I);
-        const TProjectListItem* B = Listed(Base, D->ID);
-        const TProjectListItem* M = Listed(Mine, D->ID);
+        const TProjectListItem* B = InBase.value(D->ID);
+        const TProjectListItem* M = InMine.value(D->ID);
         // Left where it is: merged above, or removed here and not changed there since.
         if ((M && (B || OneProject(*M, *D))) || (!M && B && SameItem(D, B))) continue;
         AppendCopy(Out, *D, D->ID)->WriteSaved(true);
@@ -759,18 +806,30 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
 
 void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
                  const std::function<void(int OldID, int NewID)>& Renumbered) {
-    for (auto It = Merge.Renumbered.cbegin(); It != Merge.Renumbered.cend(); ++It)
-        if (TProjectListItem* E = Listed(Mine, It.key())) {
-            Mine.Renumber(E, It.value());
-            if (Renumbered) Renumbered(It.key(), It.value());
-        }
+    {
+        const TByID Before = ListedByID(Mine);
+        for (auto It = Merge.Renumbered.cbegin(); It != Merge.Renumbered.cend(); ++It)
+            if (TProjectListItem* E = Before.value(It.key())) {
+                Mine.Renumber(E, It.value());
+                if (Renumbered) Renumbered(It.key(), It.value());
+            }
+    }
     const TProjectList& Out = *Merge.List;
-    for (int I = Mine.Count() - 1; I >= 0; --I)
-        if (!Mine.GetItem(I)->IsTemporary && !Listed(Out, Mine.GetItem(I)->ID)) Mine.Forget(I);
+    const TByID InOut = ListedByID(Out);
+    std::vector<char> Gone(size_t(Mine.Count()), 0);
+    bool AnyGone = false;
+    for (int I = 0; I < Mine.Count(); ++I)
+        if (!Mine.GetItem(I)->IsTemporary && !InOut.contains(Mine.GetItem(I)->ID)) {
+            Gone[size_t(I)] = 1;
+            AnyGone = true;
+        }
+    // Taken out without deleting their files: another writer removed them.
+    if (AnyGone) Mine.ExtractMarked(Gone);
+    const TByID InMine = ListedByID(Mine);
     const auto& Props = TProjectListItem::StaticClass()->Props();
     for (int I = 0; I < Out.Count(); ++I) {
         const TProjectListItem* E = Out.GetItem(I);
-        TProjectListItem* M = Listed(Mine, E->ID);
+        TProjectListItem* M = InMine.value(E->ID);
         if (!M) {
             AppendCopy(Mine, *E, E->ID);
             continue;
@@ -823,7 +882,39 @@ bool TXMLProjectList::TakeFileChanges(TProjectList* Mine) {
 bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups,
                            const TServerList* ServerList) {
     FTookFileChanges = false;
+    FSaveError.clear();
     if (Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
+    QLockFile Lock(Filename() + QStringLiteral(".lock"));
+    // A live writer holds the lock far shorter than this; the age only counts where the holder cannot be asked
+    // (another host), a lock of a process gone from this host is taken over at once.
+    Lock.setStaleLockTime(std::chrono::minutes(2));
+    // Asked again every few milliseconds: QLockFile's own wait doubles its pause up to seconds, and each save of
+    // another writer holds it briefly.
+    const QDeadlineTimer Deadline(LockWait);
+    bool Locked = Lock.tryLock(0);
+    while (!Locked && Lock.error() == QLockFile::LockFailedError && !Deadline.hasExpired()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Locked = Lock.tryLock(0);
+    }
+    if (!Locked) {
+        qint64 Pid = 0;
+        QString Host, App;
+        Lock.getLockInfo(&Pid, &Host, &App);
+        FSaveError = Lock.error() == QLockFile::LockFailedError
+                         ? QStringLiteral("The project list %1 is being written by another program (%2, process %3 "
+                                          "on %4) and stayed so for %5 s; nothing was written, the changes are "
+                                          "kept for the next save.")
+                               .arg(Filename(), App.isEmpty() ? QStringLiteral("unknown") : App)
+                               .arg(Pid)
+                               .arg(Host)
+                               .arg(double(LockWait.count()) / 1000)
+                         : QStringLiteral("The project list %1 cannot be locked for writing (%2); nothing was "
+                                          "written, the changes are kept for the next save.")
+                               .arg(Filename(), Lock.error() == QLockFile::PermissionError
+                                                    ? QStringLiteral("no permission to create its lock file")
+                                                    : QStringLiteral("the lock file cannot be created"));
+        return false;
+    }
     // What is written: the owner's list after it took the file's changes, temporary entries left out. A save without
     // the owner's list writes the backup with the file's changes in a copy, and the backup and the noted state stay,
     // so the owner's next save still takes those changes into its list.

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -228,11 +229,15 @@ public:
     TProjectListItem* GetItem(int Index) const { return Item<TProjectListItem>(Index); }
 
     // The new entry takes the ID after the highest the list has held or read, so an ID another writer of the file
-    // may still hold is never given again.
+    // may still hold is never given again. Once that reaches the top of the listed range (a damaged or hand-edited
+    // file), the smallest ID no entry holds and nothing else refers to (IDsHeldElsewhere) is taken.
     TProjectListItem* Add();
     // An entry that is run, never listed (a project file run by its path): its ID comes from a range no listed entry
     // reaches, so no other writer's new project can take it while it runs.
     TProjectListItem* AddTemporary();
+    // The IDs what lies outside the list still refers to (the run history, the file as another writer left it): a
+    // new entry never takes one of them.
+    std::function<QSet<int>()> IDsHeldElsewhere;
     // Also deletes the project file when the settings allow it and the entry is not temporary.
     void Delete(int Index);
     // Takes the entry out of the list; its project file stays (another writer removed it).
@@ -259,6 +264,8 @@ public:
     void ClearFavourite(int Index);
     QString GetProjectCommaList(const QString& ExcludeValue) const;
     int FIXNewID();
+    // Every ID an entry holds, temporary ones too, with those held elsewhere.
+    QSet<int> TakenIDs() const;
     void AssignSettings(const TProjectListSettings* From);
     void BeforeListSave();
     void AfterListSave();
@@ -291,14 +298,21 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
 void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
                  const std::function<void(int OldID, int NewID)>& Renumbered = {});
 
+// The ID a new listed entry takes after Highest: the next one while the listed range lasts, then the smallest none
+// of Taken holds. Never negative, never one of Taken, never in the range of temporary entries.
+int NextListedID(int Highest, const QSet<int>& Taken);
+
 // Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved. The window and a quiet
 // run may both write the file: a save first takes what another writer changed in the file since this one last read
-// or wrote it (MergeProjectLists), so neither undoes the other.
+// or wrote it (MergeProjectLists), so neither undoes the other. One writer at a time holds the file from that read
+// to its rename, through a lock file beside it ("SZSS_ProjectList.xml.lock", taken across processes).
 class TXMLProjectList : public TBaseXML {
 public:
     TXMLProjectList();
     ~TXMLProjectList();
 
+    // False when nothing was written: no folder for the file, or the lock another writer held past LockWait
+    // (SaveError says so). The owner's lists stay as they are, so the next save writes them.
     bool Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups, const TServerList* ServerList);
     bool LoadList(TProjectList* ProjectList);
     bool LoadGroups(TProjectGroups* ProjectGroups);
@@ -309,6 +323,11 @@ public:
     // Whether the last Save took another writer's changes into the owner's list, which its window then shows.
     bool TookFileChanges() const { return FTookFileChanges; }
     TProjectList* Backup() const { return FBackup.get(); }
+    // Why the last Save wrote nothing, when another writer held the file.
+    const QString& SaveError() const { return FSaveError; }
+
+    // How long a save waits for another live writer's lock. A lock left by a process that is gone is taken over.
+    std::chrono::milliseconds LockWait{10000};
 
     // Whether the owner still holds an entry open (a tab, a run): one another writer removed then stays.
     std::function<bool(const TProjectListItem&)> HeldHere;
@@ -324,6 +343,7 @@ private:
     // A digest of the bytes this list last read or wrote, and of those its document was loaded from.
     QByteArray FDiskState, FLoadedState;
     QString FLoadedFrom;
+    QString FSaveError;
     bool FTookFileChanges = false;
 };
 

@@ -90,6 +90,14 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     FRuns->NeedPassword = [this](TProjectListItem* Item) { OpenPasswordEditor(Item); };
     FXML.HeldHere = [this](const TProjectListItem& Item) { return HeldHere(Item); };
     FXML.OnRenumbered = [this](int OldID, int NewID) { FRuns->Renumbered(OldID, NewID); };
+    FList.IDsHeldElsewhere = [this] {
+        QSet<int> IDs;
+        for (int I = 0; I < FHistory.Count(); ++I)
+            IDs.insert(FHistory.GetItem(I)->PID);
+        for (int I = 0; I < FXML.Backup()->Count(); ++I)
+            IDs.insert(FXML.Backup()->GetItem(I)->ID);
+        return IDs;
+    };
     if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
     Confirm = [this](const QString& Text) {
         return QMessageBox::question(this, QStringLiteral("Confirmation"), Text) == QMessageBox::Yes;
@@ -601,7 +609,9 @@ void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
     try {
         // The list first: an entry its merge moves to another ID takes its history along.
         if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers))
-            Error = QStringLiteral("The project list %1 was not saved.").arg(FListFileName);
+            Error = !FXML.SaveError().isEmpty()
+                        ? FXML.SaveError()
+                        : QStringLiteral("The project list %1 was not saved.").arg(FListFileName);
         if (FSettings && !FSettings->SaveProjectHistory(&FHistory))
             Error = QStringLiteral("The run history was not saved.");
     } catch (const std::exception&) {
@@ -973,7 +983,9 @@ void TfProjectManager::ToggleGroupFavourite(int Pos) {
 void TfProjectManager::SaveProjectSettings() {
     if (!FListFileName.isEmpty() && !FXML.Save(&FList, &FGroups, &FServers))
         Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1")
-                 .arg(QStringLiteral("The project list %1 was not saved.").arg(FListFileName)));
+                 .arg(!FXML.SaveError().isEmpty()
+                          ? FXML.SaveError()
+                          : QStringLiteral("The project list %1 was not saved.").arg(FListFileName)));
     ApplyFilters();
 }
 

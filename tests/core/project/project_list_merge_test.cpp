@@ -122,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         TMergeCase{"OneFileAddedOnBothIsOneProject", "0:Shop", "0:Shop 1:Stock", "0:Shop 1:Stock", "0:Shop 1:Stock", "",
                    1},
         TMergeCase{"AnIDRemovedOnBothStaysTaken", "0:Shop 5:Old", "0:Shop", "0:Shop", "0:Shop", "", 5},
-        TMergeCase{"ATemporaryEntryIsMineAlone", "0:Shop", "0:Shop ~Run", "0:Shop 1:Stock", "0:Shop 1:Stock", "", 1}),
+        TMergeCase{"ATemporaryEntryIsMineAlone", "0:Shop", "0:Shop ~Run", "0:Shop 1:Stock", "0:Shop 1:Stock", "", 1},
+        // A file whose highest ID is at the top of the range: the move takes the smallest ID no side holds.
+        TMergeCase{"AddedOnBothAtTheTopOfTheRange", "0:Shop ^2147483647", "0:Shop 1:Sales", "0:Shop 1:Stock 2:Old",
+                   "0:Shop 1:Stock 2:Old 3:Sales", "1>3", 2147483647}),
     [](const testing::TestParamInfo<TMergeCase>& I) { return std::string(I.param.Name); });
 
 } // namespace
@@ -170,6 +173,56 @@ TEST(ProjectListFollow, TheWindowsEntriesStayTheSameObjects) {
 }
 
 namespace {
+
+struct TIDCase {
+    const char* Name;
+    const char* List;
+    // The IDs the run history still refers to.
+    QList<int> History;
+    int First, Second;
+};
+
+void PrintTo(const TIDCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class ProjectListIDs : public testing::TestWithParam<TIDCase> {
+protected:
+    static void SetUpTestSuite() { RegisterListClasses(); }
+};
+
+// A list whose highest ID is anywhere (a damaged or hand-edited file): a new entry's ID is never negative, never one
+// an entry or a history row holds, never in the range of a project run by its path; a temporary entry's is in that
+// range and held by no entry either.
+TEST_P(ProjectListIDs, ANewEntryTakesAnIDNothingHolds) {
+    const TIDCase& C = GetParam();
+    TProjectList List;
+    Fill(List, C.List);
+    List.IDsHeldElsewhere = [&] { return QSet<int>(C.History.begin(), C.History.end()); };
+    EXPECT_EQ(List.Add()->ID, C.First);
+    EXPECT_EQ(List.Add()->ID, C.Second);
+    const int Temporary = List.AddTemporary()->ID;
+    const int Another = List.AddTemporary()->ID;
+    EXPECT_GE(Temporary, 1 << 30);
+    EXPECT_GE(Another, 1 << 30);
+    QSet<int> IDs;
+    for (int I = 0; I < List.Count(); ++I)
+        IDs.insert(List.GetItem(I)->ID);
+    EXPECT_EQ(IDs.size(), List.Count());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyHighest, ProjectListIDs,
+    testing::Values(TIDCase{"Ordinary", "0:Shop ^4", {}, 5, 6},
+                    TIDCase{"AtTheTopOfInt", "0:Shop 1:Orders ^2147483647", {}, 2, 3},
+                    TIDCase{"OneBelowTheTopOfInt", "0:Shop ^2147483646", {}, 1, 2},
+                    TIDCase{"AtTheTopOfTheListedRange", "0:Shop 2:Orders ^1073741823", {1}, 3, 4},
+                    TIDCase{"OneBelowTheTopOfTheListedRange", "0:Shop ^1073741822", {}, 1073741823, 1},
+                    TIDCase{"InTheRangeOfARunByPath", "0:Shop ^1073741824", {}, 1, 2},
+                    TIDCase{"AnEntryInTheRangeOfARunByPath", "0:Shop 1073741824:Odd 1073741825:Odder", {}, 1, 2},
+                    TIDCase{"NegativeInTheFile", "0:Shop ^-7", {}, 1, 2},
+                    TIDCase{"AHistoryRowPastTheHighest", "0:Shop", {1, 2}, 3, 4}),
+    [](const testing::TestParamInfo<TIDCase>& I) { return std::string(I.param.Name); });
 
 // opRunFile: a quiet run of a project file by its path, which lists it for the run alone.
 enum TOp { opDelete, opAdd, opRunFile, opRename, opRun, opSave };
