@@ -551,6 +551,7 @@ void TProjectList::SetActiveGroups(TProjectGroups* AProjectGroup) {
                 TProjectGroup* added = AProjectGroup->Add();
                 added->GroupName = QStringLiteral("Unknown Group");
                 added->GroupID = e->ProjectGroupID;
+                added->Placeholder = true;
                 again = true;
             } else {
                 group->Active = true;
@@ -842,11 +843,19 @@ void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
 
 // TXMLProjectList
 
-TXMLProjectList::TXMLProjectList() : FBackup(std::make_unique<TProjectList>()) {}
+TXMLProjectList::TXMLProjectList()
+    : FBackup(std::make_unique<TProjectList>()), FBaseGroups(std::make_unique<TProjectGroups>()),
+      FBaseServers(std::make_unique<TServerList>()) {}
 
 TXMLProjectList::~TXMLProjectList() = default;
 
-bool TXMLProjectList::ReadChangedFile(TProjectList& Disk, QByteArray& State) const {
+struct TXMLProjectList::TFileState {
+    TProjectList List;
+    TProjectGroups Groups;
+    TServerList Servers;
+};
+
+bool TXMLProjectList::ReadChangedFile(TFileState& Disk, QByteArray& State) const {
     QFile File(Filename());
     if (Filename().isEmpty() || !File.exists()) return false;
     try {
@@ -860,7 +869,10 @@ bool TXMLProjectList::ReadChangedFile(TProjectList& Disk, QByteArray& State) con
         Reader.LoadBytes(Bytes, Filename());
         Reader.FLoadedState = State;
         Reader.FLoadedFrom = Filename();
-        return Reader.LoadList(&Disk);
+        if (!Reader.LoadList(&Disk.List)) return false;
+        Reader.LoadGroups(&Disk.Groups);
+        Reader.LoadServers(&Disk.Servers);
+        return true;
     } catch (const EZelvoError& E) {
         // A file that cannot be read has nothing to give: this list replaces it.
         LogSkipped("reading the project list another writer left", E);
@@ -868,19 +880,38 @@ bool TXMLProjectList::ReadChangedFile(TProjectList& Disk, QByteArray& State) con
     }
 }
 
-bool TXMLProjectList::TakeFileChanges(TProjectList* Mine) {
-    TProjectList Disk;
+void TXMLProjectList::TakeElements(TProjectList* Mine, TProjectGroups* Groups, TServerList* Servers,
+                                   const TFileState& Disk) {
+    if (Groups) {
+        // A group either side's projects name stays, whoever removed it.
+        QSet<int> Named;
+        for (const TProjectList* Side : {static_cast<const TProjectList*>(Mine), &Disk.List})
+            for (int I = 0; Side && I < Side->Count(); ++I)
+                Named.insert(Side->GetItem(I)->ProjectGroupID);
+        const QHash<int, int> Moved =
+            MergeProjectGroups(*FBaseGroups, *Groups, Disk.Groups, [&](int ID) { return Named.contains(ID); });
+        for (int I = 0; Mine && I < Mine->Count(); ++I)
+            if (TProjectListItem* E = Mine->GetItem(I); Moved.contains(E->ProjectGroupID))
+                E->ProjectGroupID = Moved.value(E->ProjectGroupID);
+    }
+    if (Servers) MergeServerLists(*FBaseServers, *Servers, Disk.Servers);
+    FBaseGroups->Assign(&Disk.Groups);
+    FBaseServers->Assign(&Disk.Servers);
+}
+
+bool TXMLProjectList::TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups, TServerList* Servers) {
+    TFileState Disk;
     QByteArray State;
     if (!Mine || !ReadChangedFile(Disk, State)) return false;
-    FollowMerge(*Mine, MergeProjectLists(*FBackup, *Mine, Disk, HeldHere), OnRenumbered);
+    TakeElements(Mine, Groups, Servers, Disk);
+    FollowMerge(*Mine, MergeProjectLists(*FBackup, *Mine, Disk.List, HeldHere), OnRenumbered);
     // The file as read is now what both lists started from; the backup's settings stay this list's own.
-    CopyItems(Disk, *FBackup, false);
+    CopyItems(Disk.List, *FBackup, false);
     FDiskState = State;
     return true;
 }
 
-bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups,
-                           const TServerList* ServerList) {
+bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList) {
     FTookFileChanges = false;
     FSaveError.clear();
     if (Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
@@ -920,29 +951,32 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* Proj
     // so the owner's next save still takes those changes into its list.
     auto Written = std::make_unique<TProjectList>();
     if (ProjectList) {
-        FTookFileChanges = TakeFileChanges(ProjectList);
+        FTookFileChanges = TakeFileChanges(ProjectList, ProjectGroups, ServerList);
         ProjectList->BeforeListSave();
         CopyItems(*ProjectList, *Written, true);
         ProjectList->AfterListSave();
         Written->AssignSettings(ProjectList->ProjectSettings());
     } else {
-        TProjectList Disk;
+        TFileState Disk;
         QByteArray State;
-        if (ReadChangedFile(Disk, State))
-            Written = std::move(MergeProjectLists(*FBackup, *FBackup, Disk).List);
-        else
+        if (ReadChangedFile(Disk, State)) {
+            TakeElements(nullptr, ProjectGroups, ServerList, Disk);
+            Written = std::move(MergeProjectLists(*FBackup, *FBackup, Disk.List).List);
+        } else {
             CopyItems(*FBackup, *Written, false);
+        }
         Written->AssignSettings(FBackup->ProjectSettings());
     }
+    // Without the owner's groups and servers, the file's stay as they are.
+    const TProjectGroups* Groups = ProjectGroups ? ProjectGroups : FBaseGroups.get();
+    const TServerList* Servers = ServerList ? ServerList : FBaseServers.get();
     NewDocument();
     pugi::xml_node root = IX().append_child("ProjectManager");
     bool ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), Written.get(), root);
     if (ok) root.child("ProjectList").append_attribute(CHighestID) = Written->HighestID();
     if (ok) ok = ObjectSave(QStringLiteral("ProjectSettings"), Written->ProjectSettings(), root, false);
-    if (ok && ProjectGroups)
-        ok = CollectionItemSave(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups, root);
-    if (ok && ServerList)
-        ok = CollectionItemSave(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList, root);
+    if (ok) ok = CollectionItemSave(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), Groups, root);
+    if (ok) ok = CollectionItemSave(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), Servers, root);
     if (!ok) {
         NewDocument();
         return false;
@@ -950,6 +984,8 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* Proj
     QByteArray Bytes;
     SaveToFile(Filename(), &Bytes);
     NewDocument();
+    if (Groups != FBaseGroups.get()) FBaseGroups->Assign(Groups);
+    if (Servers != FBaseServers.get()) FBaseServers->Assign(Servers);
     if (ProjectList) {
         FBackup = std::move(Written);
         FDiskState = Digest(Bytes);
@@ -987,13 +1023,19 @@ bool TXMLProjectList::LoadList(TProjectList* ProjectList) {
 }
 
 bool TXMLProjectList::LoadGroups(TProjectGroups* ProjectGroups) {
-    return ProjectGroups && EnsureLoaded() &&
-           CollectionItemLoad(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups);
+    if (!ProjectGroups || !EnsureLoaded() ||
+        !CollectionItemLoad(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups))
+        return false;
+    FBaseGroups->Assign(ProjectGroups);
+    return true;
 }
 
 bool TXMLProjectList::LoadServers(TServerList* ServerList) {
-    return ServerList && EnsureLoaded() &&
-           CollectionItemLoad(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList);
+    if (!ServerList || !EnsureLoaded() ||
+        !CollectionItemLoad(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList))
+        return false;
+    FBaseServers->Assign(ServerList);
+    return true;
 }
 
 TProjectElements MakeProjectElements(TProjectGroups* Groups, TServerList* Servers) {

@@ -313,13 +313,15 @@ public:
 
     // False when nothing was written: no folder for the file, or the lock another writer held past LockWait
     // (SaveError says so). The owner's lists stay as they are, so the next save writes them.
-    bool Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups, const TServerList* ServerList);
+    // The groups and remembered servers given take the other writer's changes as the list does (MergeProjectGroups,
+    // MergeServerLists); a save without them writes the file's.
+    bool Save(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList);
     bool LoadList(TProjectList* ProjectList);
     bool LoadGroups(TProjectGroups* ProjectGroups);
     bool LoadServers(TServerList* ServerList);
-    // Takes into Mine what another writer changed in the file since this one last read or wrote it; false when the
-    // file is as this one left it (or cannot be read).
-    bool TakeFileChanges(TProjectList* Mine);
+    // Takes into Mine (and the groups and servers given) what another writer changed in the file since this one
+    // last read or wrote it; false when the file is as this one left it (or cannot be read).
+    bool TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups = nullptr, TServerList* Servers = nullptr);
     // Whether the last Save took another writer's changes into the owner's list, which its window then shows.
     bool TookFileChanges() const { return FTookFileChanges; }
     TProjectList* Backup() const { return FBackup.get(); }
@@ -338,8 +340,14 @@ private:
     bool EnsureLoaded();
     // The file's entries when the bytes read (State, their digest) differ from those this list last read or wrote;
     // false without a change or a readable file.
-    bool ReadChangedFile(TProjectList& Disk, QByteArray& State) const;
+    struct TFileState;
+    bool ReadChangedFile(TFileState& Disk, QByteArray& State) const;
+    // Mine's groups and servers take the file's changes; Mine's projects follow their groups' moves.
+    void TakeElements(TProjectList* Mine, TProjectGroups* Groups, TServerList* Servers, const TFileState& Disk);
     std::unique_ptr<TProjectList> FBackup;
+    // The file's groups and servers as this writer last read or wrote them.
+    std::unique_ptr<TProjectGroups> FBaseGroups;
+    std::unique_ptr<TServerList> FBaseServers;
     // A digest of the bytes this list last read or wrote, and of those its document was loaded from.
     QByteArray FDiskState, FLoadedState;
     QString FLoadedFrom;

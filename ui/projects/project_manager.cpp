@@ -538,7 +538,7 @@ void TfProjectManager::TakeListFileChanges() {
         FListChanged->start(1000);
         return;
     }
-    if (!FXML.TakeFileChanges(&FList)) return;
+    if (!FXML.TakeFileChanges(&FList, &FGroups, &FServers)) return;
     FList.SetActiveGroups(&FGroups);
     RefreshProjectList();
 }

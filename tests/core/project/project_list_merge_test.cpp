@@ -46,6 +46,13 @@ void Fill(TProjectList& List, const char* Text, QSet<int>* Held = nullptr) {
     }
 }
 
+// The default group every list has.
+void FillGroupsDefault(TProjectGroups& Groups) {
+    TProjectGroup* G = Groups.Add();
+    G->GroupID = 0;
+    G->GroupName = QStringLiteral("(Default)");
+}
+
 // The listed entries by ID, as Fill writes them.
 std::string Describe(const TProjectList& List) {
     std::vector<const TProjectListItem*> Items;
@@ -369,5 +376,89 @@ INSTANTIATE_TEST_SUITE_P(
                    Saves('A', "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old"),
                    Saves('B', "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old")}}),
     [](const testing::TestParamInfo<TSequence>& I) { return std::string(I.param.Name); });
+
+} // namespace
+
+namespace {
+
+// One writer of the file with its groups and servers, as a window holds them.
+struct TWindow {
+    explicit TWindow(const QString& File) {
+        Xml.WriteFilename(File);
+        Xml.LoadList(&List);
+        Xml.LoadGroups(&Groups);
+        Xml.LoadServers(&Servers);
+        List.SetActiveGroups(&Groups);
+    }
+    bool Save() { return Xml.Save(&List, &Groups, &Servers); }
+    TProjectGroup* NewGroup(const QString& Name, const QString& Project) {
+        TProjectGroup* G = Groups.Add();
+        G->GroupName = Name;
+        List.FindByName(Project)->ProjectGroupID = G->GroupID;
+        return G;
+    }
+    void Remember(const QString& Server) {
+        TServerListItem* S = Servers.Add();
+        S->WriteServerName(Server);
+        S->WriteServerClass(scMySQL);
+    }
+    // Each project with the name of its group, and the remembered servers.
+    std::string Describe() const {
+        QStringList Parts;
+        for (int I = 0; I < List.Count(); ++I) {
+            const int At = Groups.IDPosInList(List.GetItem(I)->ProjectGroupID);
+            Parts << List.GetItem(I)->ProjectName + u'@' +
+                         (At < 0 ? QStringLiteral("?") : Groups.GetItem(At)->GroupName);
+        }
+        for (int I = 0; I < Servers.Count(); ++I)
+            Parts << Servers.GetItem(I)->ReadServerName();
+        Parts.sort();
+        return Parts.join(u' ').toStdString();
+    }
+    TXMLProjectList Xml;
+    TProjectList List;
+    TProjectGroups Groups;
+    TServerList Servers;
+};
+
+// Two windows each make a group under the one free GroupID, put a project in it and remember a server; a third never
+// touches groups. Whoever saves first, every group and server stays, each project in the group of its name, and
+// the third window writes no "Unknown Group".
+TEST(TwoWritersOfGroups, GroupsServersAndEachProjectsGroupStay) {
+    RegisterListClasses();
+    for (const bool AFirst : {true, false}) {
+        SCOPED_TRACE(AFirst ? "A saves first" : "B saves first");
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath(QStringLiteral("SZSS_ProjectList.xml"));
+        {
+            TProjectList Start;
+            Fill(Start, "0:Shop 1:Orders 2:Old");
+            TProjectGroups Groups;
+            FillGroupsDefault(Groups);
+            TServerList Servers;
+            TXMLProjectList Xml;
+            Xml.WriteFilename(File);
+            ASSERT_TRUE(Xml.Save(&Start, &Groups, &Servers));
+        }
+        TWindow A(File), B(File), C(File);
+        A.NewGroup(QStringLiteral("Nightly"), QStringLiteral("Shop"));
+        A.Remember(QStringLiteral("alpha"));
+        B.NewGroup(QStringLiteral("Weekly"), QStringLiteral("Orders"));
+        B.Remember(QStringLiteral("beta"));
+        ASSERT_TRUE((AFirst ? A : B).Save());
+        ASSERT_TRUE((AFirst ? B : A).Save());
+        ASSERT_TRUE((AFirst ? A : B).Save());
+        // The third window takes the file's changes as its watch over the file does, then closes.
+        ASSERT_TRUE(C.Xml.TakeFileChanges(&C.List, &C.Groups, &C.Servers));
+        C.List.SetActiveGroups(&C.Groups);
+        ASSERT_TRUE(C.Save());
+        const std::string Expected = "Old@(Default) Orders@Weekly Shop@Nightly alpha beta";
+        EXPECT_EQ(A.Describe(), Expected);
+        EXPECT_EQ(B.Describe(), Expected);
+        EXPECT_EQ(C.Describe(), Expected);
+        EXPECT_EQ(TWindow(File).Describe(), Expected);
+        EXPECT_EQ(TWindow(File).Groups.Count(), 3);
+    }
+}
 
 } // namespace
