@@ -5,6 +5,7 @@
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 #include "core/persist/object_copy.h"
+#include "core/project/closing_flags.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 
@@ -753,7 +754,8 @@ void CopyItems(const TProjectList& From, TProjectList& To, bool WithoutTemporary
 } // namespace
 
 TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList& Mine, const TProjectList& Disk,
-                                    const std::function<bool(const TProjectListItem&)>& HeldHere) {
+                                    const std::function<bool(const TProjectListItem&)>& HeldHere,
+                                    const QSet<int>& Waiting) {
     TProjectListMerge Result;
     Result.List = std::make_unique<TProjectList>();
     TProjectList& Out = *Result.List;
@@ -777,9 +779,13 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
     for (int I = 0; I < Mine.Count(); ++I) {
         const TProjectListItem* M = Mine.GetItem(I);
         if (M->IsTemporary) continue;
-        const TProjectListItem* B = InBase.value(M->ID);
+        // A waiting entry was never written: the file's entry of its ID is the other writer's.
+        const TProjectListItem* B = Waiting.contains(M->ID) ? nullptr : InBase.value(M->ID);
         const TProjectListItem* D = InDisk.value(M->ID);
-        if (!B && D && !OneProject(*M, *D)) {
+        if (!B && D && !OneProject(*M, *D) && HeldHere && HeldHere(*M)) {
+            Result.Waiting.insert(M->ID);
+            AppendCopy(Out, *M, M->ID);
+        } else if (!B && D && !OneProject(*M, *D)) {
             // Both added an entry under one ID: the other writer's keeps it, as it may hold it open.
             const int ID = FreeID();
             Result.Renumbered.insert(M->ID, ID);
@@ -795,7 +801,8 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
     }
     for (int I = 0; I < Disk.Count(); ++I) {
         const TProjectListItem* D = Disk.GetItem(I);
-        const TProjectListItem* B = InBase.value(D->ID);
+        if (Result.Waiting.contains(D->ID)) continue;
+        const TProjectListItem* B = Waiting.contains(D->ID) ? nullptr : InBase.value(D->ID);
         const TProjectListItem* M = InMine.value(D->ID);
         // Left where it is: merged above, or removed here and not changed there since.
         if ((M && (B || OneProject(*M, *D))) || (!M && B && SameItem(D, B))) continue;
@@ -863,7 +870,8 @@ bool TXMLProjectList::ReadChangedFile(TFileState& Disk, QByteArray& State) const
             throw EZelvoError(QStringLiteral("Cannot open \"%1\": %2").arg(Filename(), File.errorString()));
         const QByteArray Bytes = File.readAll();
         State = Digest(Bytes);
-        if (State == FDiskState) return false;
+        // A waiting move is tried again at every save, the file changed or not.
+        if (State == FDiskState && FWaiting.isEmpty()) return false;
         TXMLProjectList Reader;
         Reader.WriteFilename(Filename());
         Reader.LoadBytes(Bytes, Filename());
@@ -904,7 +912,9 @@ bool TXMLProjectList::TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups
     QByteArray State;
     if (!Mine || !ReadChangedFile(Disk, State)) return false;
     TakeElements(Mine, Groups, Servers, Disk);
-    FollowMerge(*Mine, MergeProjectLists(*FBackup, *Mine, Disk.List, HeldHere), OnRenumbered);
+    const TProjectListMerge Merge = MergeProjectLists(*FBackup, *Mine, Disk.List, HeldHere, FWaiting);
+    FollowMerge(*Mine, Merge, OnRenumbered);
+    FWaiting = Merge.Waiting;
     // The file as read is now what both lists started from; the backup's settings stay this list's own.
     CopyItems(Disk.List, *FBackup, false);
     FDiskState = State;
@@ -912,6 +922,7 @@ bool TXMLProjectList::TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups
 }
 
 bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList) {
+    const TCloseWriting Writing;
     FTookFileChanges = false;
     FSaveError.clear();
     if (Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
@@ -955,6 +966,11 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGro
         ProjectList->BeforeListSave();
         CopyItems(*ProjectList, *Written, true);
         ProjectList->AfterListSave();
+        // The file keeps the other writer's entry where this one's move waits.
+        for (int I = 0; !FWaiting.isEmpty() && I < Written->Count(); ++I)
+            if (TProjectListItem* E = Written->GetItem(I); FWaiting.contains(E->ID)) {
+                if (const TProjectListItem* Theirs = FBackup->FindByID(E->ID)) E->Assign(Theirs);
+            }
         Written->AssignSettings(ProjectList->ProjectSettings());
     } else {
         TFileState Disk;

@@ -285,15 +285,20 @@ private:
 // did, Mine's holds. An entry one side removed goes unless the other changed it since (or Mine's writer still holds
 // it open, HeldHere), which brings it back. Entries both sides added under one ID both stay, Mine's under a free ID
 // (whatever refers to it by ID follows), unless both name one project file. Temporary entries are Mine's alone and
-// not merged.
+// not merged. A move of an entry Mine's writer holds open waits (what is queued or shown under its ID stays its
+// own): the entry stays Mine's under its ID, the file keeps the other writer's, and each later merge, told the
+// waiting IDs, tries again.
 struct TProjectListMerge {
     // The merged entries (copies), Mine's order first, then what only Disk holds.
     std::unique_ptr<TProjectList> List;
     // Mine's entries moved off an ID the other writer's new entry took: old ID to new.
     QHash<int, int> Renumbered;
+    // Mine's held entries whose move waits; the file keeps the other writer's entry of that ID.
+    QSet<int> Waiting;
 };
 TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList& Mine, const TProjectList& Disk,
-                                    const std::function<bool(const TProjectListItem&)>& HeldHere = {});
+                                    const std::function<bool(const TProjectListItem&)>& HeldHere = {},
+                                    const QSet<int>& Waiting = {});
 // Mine takes the merge's entries, its own objects kept by ID (the windows hold them); temporary entries stay.
 void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
                  const std::function<void(int OldID, int NewID)>& Renumbered = {});
@@ -352,6 +357,8 @@ private:
     QByteArray FDiskState, FLoadedState;
     QString FLoadedFrom;
     QString FSaveError;
+    // Entries of the owner's whose move off another writer's ID waits until nothing holds them.
+    QSet<int> FWaiting;
     bool FTookFileChanges = false;
 };
 

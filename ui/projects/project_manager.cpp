@@ -4,6 +4,7 @@
 #include "core/base/shared_routines.h"
 #include "core/base/usage_trace.h"
 #include "core/project/base_project.h"
+#include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
 #include "core/project/project_saver.h"
@@ -375,6 +376,8 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
 }
 
 TfProjectManager::~TfProjectManager() {
+    // What the close writes here is never cut by a quiet run's hard end.
+    const TCloseWriting Writing;
     SetDestroying();
     // The items' projects go with the list: what they still have queued is handed to the queue and written now.
     for (int I = 0; I < FList.Count(); ++I)

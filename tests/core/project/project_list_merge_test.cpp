@@ -130,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         TMergeCase{"AnIDRemovedOnBothStaysTaken", "0:Shop 5:Old", "0:Shop", "0:Shop", "0:Shop", "", 5},
         TMergeCase{"ATemporaryEntryIsMineAlone", "0:Shop", "0:Shop ~Run", "0:Shop 1:Stock", "0:Shop 1:Stock", "", 1},
+        // Held open here (an editor, a run), the entry keeps its ID until nothing holds it; the other writer's
+        // entry of that ID stays out of this list meanwhile.
+        TMergeCase{"AHeldEntryAddedOnBothWaitsForItsMove", "0:Shop", "0:Shop 1:Sales*", "0:Shop 1:Stock",
+                   "0:Shop 1:Sales", "", 1},
         // A file whose highest ID is at the top of the range: the move takes the smallest ID no side holds.
         TMergeCase{"AddedOnBothAtTheTopOfTheRange", "0:Shop ^2147483647", "0:Shop 1:Sales", "0:Shop 1:Stock 2:Old",
                    "0:Shop 1:Stock 2:Old 3:Sales", "1>3", 2147483647}),
@@ -232,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TIDCase>& I) { return std::string(I.param.Name); });
 
 // opRunFile: a quiet run of a project file by its path, which lists it for the run alone.
-enum TOp { opDelete, opAdd, opRunFile, opRename, opRun, opSave };
+// opHold, opRelease: the writer opens an editor of the project, or closes it.
+enum TOp { opDelete, opAdd, opRunFile, opRename, opRun, opSave, opHold, opRelease };
 
 struct TStep {
     char Writer; // 'A' the window, 'B' the other writer (a second window, a quiet run)
@@ -267,9 +272,11 @@ struct TWriter {
     explicit TWriter(const QString& File) {
         Xml.WriteFilename(File);
         Xml.LoadList(&List);
+        Xml.HeldHere = [this](const TProjectListItem& E) { return Held.contains(E.ProjectName); };
     }
     TXMLProjectList Xml;
     TProjectList List;
+    QSet<QString> Held;
 };
 
 class TwoWriters : public testing::TestWithParam<TSequence> {
@@ -320,6 +327,12 @@ TEST_P(TwoWriters, NeverLoseAProjectInAnyOrderOfSaves) {
             ASSERT_TRUE(Item);
             Item->LastRun = QString::fromLatin1(S.Arg).toDouble();
             break;
+        case opHold:
+            W.Held.insert(Name);
+            break;
+        case opRelease:
+            W.Held.remove(Name);
+            break;
         case opSave: {
             ASSERT_TRUE(W.Xml.Save(&W.List, nullptr, nullptr));
             EXPECT_EQ(Describe(TWriter(File).List), S.File);
@@ -348,6 +361,24 @@ INSTANTIATE_TEST_SUITE_P(
                          "0:Shop 1:Orders 2:Old 3:Stock 4:Sales"),
                    Saves('A', "0:Shop 1:Orders 2:Old 3:Stock 4:Sales", "0:Shop 1:Orders 2:Old 3:Stock 4:Sales",
                          "0:Shop 1:Orders 2:Old 3:Stock 4:Sales")}},
+        // A's new project has its editor open when B's new one takes its ID: A's keeps the ID until the editor
+        // closes, the file keeps B's, and neither list ever shows the other's project under its own.
+        TSequence{"BothAddWhileOneIsHeldOpen",
+                  {Do('A', opAdd, "Stock"), Do('A', opHold, "Stock"), Do('B', opAdd, "Sales"),
+                   Saves('B', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Do('A', opRename, "Stock", "Stock2"), Do('A', opHold, "Stock2"),
+                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock2",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Saves('B', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock2",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Do('A', opRelease, "Stock2"),
+                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2", "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Saves('B', "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2", "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2",
+                         "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2")}},
         TSequence{"RenameAfterADeleteElsewhere",
                   {Do('B', opDelete, "Old"), Saves('B', "0:Shop 1:Orders", "0:Shop 1:Orders 2:Old", "0:Shop 1:Orders"),
                    Do('A', opRename, "Old", "Archive"),
