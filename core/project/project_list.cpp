@@ -373,17 +373,17 @@ template <class TLayouts> void MoveLayouts(TLayouts* Layouts, int OldID, int New
 }
 
 // The first ID from From up to Last (both within 0..INT_MAX) that Taken lacks, else from First on; -1 when none.
-int FirstFree(int First, int From, int Last, const QSet<int>& Taken) {
+int FirstFree(int First, int From, int Last, const std::function<bool(int)>& Taken) {
     for (qint64 ID = std::max(First, From); ID <= Last; ++ID)
-        if (!Taken.contains(int(ID))) return int(ID);
+        if (!Taken(int(ID))) return int(ID);
     for (int ID = First; ID < From && ID <= Last; ++ID)
-        if (!Taken.contains(ID)) return ID;
+        if (!Taken(ID)) return ID;
     return -1;
 }
 
 } // namespace
 
-int NextListedID(int Highest, const QSet<int>& Taken) {
+int NextListedID(int Highest, const std::function<bool(int ID)>& Taken) {
     const int From = Highest < CFirstTemporaryID - 1 ? std::max(Highest, -1) + 1 : 0;
     const int ID = FirstFree(0, From, CFirstTemporaryID - 1, Taken);
     if (ID < 0) throw EZelvoError(QStringLiteral("The project list has no free ID left."));
@@ -397,11 +397,20 @@ int TProjectList::HighestID() const {
     return Highest;
 }
 
-QSet<int> TProjectList::TakenIDs() const {
-    QSet<int> Taken = IDsHeldElsewhere ? IDsHeldElsewhere() : QSet<int>();
-    for (int I = 0; I < Count(); ++I)
-        Taken.insert(GetItem(I)->ID);
-    return Taken;
+std::function<bool(int)> TProjectList::TakenIDs() const {
+    // Past the highest listed ID only a temporary entry may hold one: the entries are gathered when a lower one is
+    // asked about (a range spent) or a temporary one.
+    auto Own = std::make_shared<QSet<int>>();
+    return [this, Own, Highest = HighestID(), Gathered = false](int ID) mutable {
+        if (IDHeldElsewhere && IDHeldElsewhere(ID)) return true;
+        if (ID > Highest && ID < CFirstTemporaryID) return false;
+        if (!Gathered) {
+            for (int I = 0; I < Count(); ++I)
+                Own->insert(GetItem(I)->ID);
+            Gathered = true;
+        }
+        return Own->contains(ID);
+    };
 }
 
 TProjectListItem* TProjectList::Add() {
@@ -761,17 +770,13 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
     TProjectList& Out = *Result.List;
     int Highest = std::max({Base.HighestID(), Mine.HighestID(), Disk.HighestID()});
     const TByID InBase = ListedByID(Base), InMine = ListedByID(Mine), InDisk = ListedByID(Disk);
-    // Built at the first clash only: most merges move nothing.
-    QSet<int> Taken;
+    QSet<int> Given;
+    const std::function<bool(int)> MineHolds = Mine.TakenIDs();
     const auto FreeID = [&] {
-        if (Taken.isEmpty()) {
-            Taken = Mine.TakenIDs();
-            for (const TByID* Side : {&InBase, &InDisk})
-                for (auto It = Side->cbegin(); It != Side->cend(); ++It)
-                    Taken.insert(It.key());
-        }
-        const int ID = NextListedID(Highest, Taken);
-        Taken.insert(ID);
+        const int ID = NextListedID(Highest, [&](int ID) {
+            return Given.contains(ID) || InBase.contains(ID) || InDisk.contains(ID) || MineHolds(ID);
+        });
+        Given.insert(ID);
         Highest = std::max(Highest, ID);
         return ID;
     };
@@ -792,6 +797,9 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
             AppendCopy(Out, *M, ID);
         } else if (B && D) {
             TProjectListItem* Copy = AppendCopy(Out, *M, M->ID);
+            // Most entries the other writer left as they were.
+            if (SameItem(D, B)) continue;
+            Result.NotMine.insert(M->ID);
             for (const TPropInfo& Prop : Props)
                 if (Merged(Prop) && SameValue(Prop, M, B) && !SameValue(Prop, D, B)) Prop.CopyValue(D, Copy);
         } else if (!B || !SameItem(M, B) || (HeldHere && HeldHere(*M))) {
@@ -807,6 +815,7 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
         // Left where it is: merged above, or removed here and not changed there since.
         if ((M && (B || OneProject(*M, *D))) || (!M && B && SameItem(D, B))) continue;
         AppendCopy(Out, *D, D->ID)->WriteSaved(true);
+        Result.NotMine.insert(D->ID);
     }
     Out.WriteHighestID(Highest);
     return Result;
@@ -837,6 +846,7 @@ void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
     const auto& Props = TProjectListItem::StaticClass()->Props();
     for (int I = 0; I < Out.Count(); ++I) {
         const TProjectListItem* E = Out.GetItem(I);
+        if (!Merge.NotMine.contains(E->ID)) continue;
         TProjectListItem* M = InMine.value(E->ID);
         if (!M) {
             AppendCopy(Mine, *E, E->ID);
@@ -857,7 +867,7 @@ TXMLProjectList::TXMLProjectList()
 TXMLProjectList::~TXMLProjectList() = default;
 
 struct TXMLProjectList::TFileState {
-    TProjectList List;
+    std::unique_ptr<TProjectList> List = std::make_unique<TProjectList>();
     TProjectGroups Groups;
     TServerList Servers;
 };
@@ -877,7 +887,8 @@ bool TXMLProjectList::ReadChangedFile(TFileState& Disk, QByteArray& State) const
         Reader.LoadBytes(Bytes, Filename());
         Reader.FLoadedState = State;
         Reader.FLoadedFrom = Filename();
-        if (!Reader.LoadList(&Disk.List)) return false;
+        Reader.FKeepsNoBackup = true;
+        if (!Reader.LoadList(Disk.List.get())) return false;
         Reader.LoadGroups(&Disk.Groups);
         Reader.LoadServers(&Disk.Servers);
         return true;
@@ -893,7 +904,8 @@ void TXMLProjectList::TakeElements(TProjectList* Mine, TProjectGroups* Groups, T
     if (Groups) {
         // A group either side's projects name stays, whoever removed it.
         QSet<int> Named;
-        for (const TProjectList* Side : {static_cast<const TProjectList*>(Mine), &Disk.List})
+        for (const TProjectList* Side :
+             {static_cast<const TProjectList*>(Mine), static_cast<const TProjectList*>(Disk.List.get())})
             for (int I = 0; Side && I < Side->Count(); ++I)
                 Named.insert(Side->GetItem(I)->ProjectGroupID);
         const QHash<int, int> Moved =
@@ -912,11 +924,13 @@ bool TXMLProjectList::TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups
     QByteArray State;
     if (!Mine || !ReadChangedFile(Disk, State)) return false;
     TakeElements(Mine, Groups, Servers, Disk);
-    const TProjectListMerge Merge = MergeProjectLists(*FBackup, *Mine, Disk.List, HeldHere, FWaiting);
+    const TProjectListMerge Merge = MergeProjectLists(*FBackup, *Mine, *Disk.List, HeldHere, FWaiting);
     FollowMerge(*Mine, Merge, OnRenumbered);
     FWaiting = Merge.Waiting;
     // The file as read is now what both lists started from; the backup's settings stay this list's own.
-    CopyItems(Disk.List, *FBackup, false);
+    Disk.List->AssignSettings(FBackup->ProjectSettings());
+    Disk.List->WriteHighestID(FBackup->HighestID());
+    FBackup = std::move(Disk.List);
     FDiskState = State;
     return true;
 }
@@ -977,7 +991,7 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGro
         QByteArray State;
         if (ReadChangedFile(Disk, State)) {
             TakeElements(nullptr, ProjectGroups, ServerList, Disk);
-            Written = std::move(MergeProjectLists(*FBackup, *FBackup, Disk.List).List);
+            Written = std::move(MergeProjectLists(*FBackup, *FBackup, *Disk.List).List);
         } else {
             CopyItems(*FBackup, *Written, false);
         }
@@ -1026,7 +1040,7 @@ bool TXMLProjectList::LoadList(TProjectList* ProjectList) {
     const int Highest =
         GetNodeAttrText(IX().document_element(), u"ProjectList", QString::fromLatin1(CHighestID)).toInt(&Number);
     if (ok && Number) ProjectList->WriteHighestID(Highest);
-    if (ok) {
+    if (ok && !FKeepsNoBackup) {
         CopyItems(*ProjectList, *FBackup, false);
         FDiskState = FLoadedState;
     }

@@ -230,14 +230,14 @@ public:
 
     // The new entry takes the ID after the highest the list has held or read, so an ID another writer of the file
     // may still hold is never given again. Once that reaches the top of the listed range (a damaged or hand-edited
-    // file), the smallest ID no entry holds and nothing else refers to (IDsHeldElsewhere) is taken.
+    // file), the smallest ID no entry holds and nothing else refers to (IDHeldElsewhere) is taken.
     TProjectListItem* Add();
     // An entry that is run, never listed (a project file run by its path): its ID comes from a range no listed entry
     // reaches, so no other writer's new project can take it while it runs.
     TProjectListItem* AddTemporary();
-    // The IDs what lies outside the list still refers to (the run history, the file as another writer left it): a
-    // new entry never takes one of them.
-    std::function<QSet<int>()> IDsHeldElsewhere;
+    // Whether what lies outside the list still refers to the ID (the run history, the file as another writer left
+    // it): a new entry never takes one of them.
+    std::function<bool(int ID)> IDHeldElsewhere;
     // Also deletes the project file when the settings allow it and the entry is not temporary.
     void Delete(int Index);
     // Takes the entry out of the list; its project file stays (another writer removed it).
@@ -264,8 +264,8 @@ public:
     void ClearFavourite(int Index);
     QString GetProjectCommaList(const QString& ExcludeValue) const;
     int FIXNewID();
-    // Every ID an entry holds, temporary ones too, with those held elsewhere.
-    QSet<int> TakenIDs() const;
+    // Whether an entry holds the ID (temporary ones too) or it is held elsewhere; good while the list is unchanged.
+    std::function<bool(int ID)> TakenIDs() const;
     void AssignSettings(const TProjectListSettings* From);
     void BeforeListSave();
     void AfterListSave();
@@ -295,6 +295,8 @@ struct TProjectListMerge {
     QHash<int, int> Renumbered;
     // Mine's held entries whose move waits; the file keeps the other writer's entry of that ID.
     QSet<int> Waiting;
+    // The merged entries whose values are not all Mine's (taken from the other writer, or its alone).
+    QSet<int> NotMine;
 };
 TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList& Mine, const TProjectList& Disk,
                                     const std::function<bool(const TProjectListItem&)>& HeldHere = {},
@@ -305,7 +307,7 @@ void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
 
 // The ID a new listed entry takes after Highest: the next one while the listed range lasts, then the smallest none
 // of Taken holds. Never negative, never one of Taken, never in the range of temporary entries.
-int NextListedID(int Highest, const QSet<int>& Taken);
+int NextListedID(int Highest, const std::function<bool(int ID)>& Taken);
 
 // Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved. The window and a quiet
 // run may both write the file: a save first takes what another writer changed in the file since this one last read
@@ -360,6 +362,8 @@ private:
     // Entries of the owner's whose move off another writer's ID waits until nothing holds them.
     QSet<int> FWaiting;
     bool FTookFileChanges = false;
+    // A reader of another writer's file, which keeps no copy of what it read.
+    bool FKeepsNoBackup = false;
 };
 
 struct TProjectElements {
