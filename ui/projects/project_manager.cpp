@@ -91,14 +91,7 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     FRuns->NeedPassword = [this](TProjectListItem* Item) { OpenPasswordEditor(Item); };
     FXML.HeldHere = [this](const TProjectListItem& Item) { return HeldHere(Item); };
     FXML.OnRenumbered = [this](int OldID, int NewID) { FRuns->Renumbered(OldID, NewID); };
-    FList.IDsHeldElsewhere = [this] {
-        QSet<int> IDs;
-        for (int I = 0; I < FHistory.Count(); ++I)
-            IDs.insert(FHistory.GetItem(I)->PID);
-        for (int I = 0; I < FXML.Backup()->Count(); ++I)
-            IDs.insert(FXML.Backup()->GetItem(I)->ID);
-        return IDs;
-    };
+    FList.IDHeldElsewhere = [this](int ID) { return FHistory.FindByID(ID) || FXML.Backup()->FindByID(ID); };
     if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
     Confirm = [this](const QString& Text) {
         return QMessageBox::question(this, QStringLiteral("Confirmation"), Text) == QMessageBox::Yes;

@@ -209,7 +209,7 @@ TEST_P(ProjectListIDs, ANewEntryTakesAnIDNothingHolds) {
     const TIDCase& C = GetParam();
     TProjectList List;
     Fill(List, C.List);
-    List.IDsHeldElsewhere = [&] { return QSet<int>(C.History.begin(), C.History.end()); };
+    List.IDHeldElsewhere = [&](int ID) { return C.History.contains(ID); };
     EXPECT_EQ(List.Add()->ID, C.First);
     EXPECT_EQ(List.Add()->ID, C.Second);
     const int Temporary = List.AddTemporary()->ID;
