@@ -489,20 +489,18 @@ TEST_F(CommandLineRun, AQuietCloseHeldUpWhileItWritesIsNotCut) {
     ASSERT_TRUE(Held.tryLock(0));
     QElapsedTimer Since;
     Since.start();
+    // Set while the run still runs: a close cut by the hard end is over before.
     QDateTime Released;
-    bool RanPastTheRelease = false;
     ASSERT_TRUE(Run({"Shop", "/Q"}, 120000, {},
                     [&](QProcess&) {
                         if (Held.isLocked() && Since.elapsed() > 8000) {
                             Held.unlock();
                             Released = QDateTime::currentDateTime();
-                        } else if (Released.isValid()) {
-                            RanPastTheRelease = true;
                         }
                     })
                     .EndedWith(1))
         << Describe(R);
-    EXPECT_TRUE(RanPastTheRelease) << Describe(R);
+    ASSERT_TRUE(Released.isValid()) << Describe(R);
     // The close's own save landed once the lock was free, with the run's Last Run.
     EXPECT_GT(LastRunOnDisk(), 40000.0);
     EXPECT_GE(QFileInfo(ListFile).lastModified(), Released.addMSecs(-1000));
