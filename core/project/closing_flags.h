@@ -1,8 +1,25 @@
 #pragma once
 
+#include <chrono>
+
 // The two closing flags of a thread; the program-wide one is the message bus's ProgramClosing.
 // Closing: long loops of this thread stop. CloseRequested: a close of the program was asked for.
 bool ThreadClosing();
 void SetThreadClosing(bool Value);
 bool ThreadCloseRequested();
 void SetThreadCloseRequested(bool Value);
+
+// Held while the program writes what it keeps (the project list, the history, project files): the hard end of a
+// quiet run waits for it. Any thread may hold one, several at once.
+class TCloseWriting {
+public:
+    TCloseWriting();
+    ~TCloseWriting();
+    TCloseWriting(const TCloseWriting&) = delete;
+    TCloseWriting& operator=(const TCloseWriting&) = delete;
+};
+
+// Ends the process from a thread of its own once Grace has passed with nothing written, counted from the call and
+// from the end of the last TCloseWriting: an orderly close normally ends it first. The close was cut then, so the
+// code is never 0 (-1 for a run that succeeded). No write starts after.
+void EndAfterQuietGrace(std::chrono::milliseconds Grace, int Code);

@@ -5,15 +5,19 @@
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 #include "core/persist/object_copy.h"
+#include "core/project/closing_flags.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -368,7 +372,23 @@ template <class TLayouts> void MoveLayouts(TLayouts* Layouts, int OldID, int New
         if (Layouts->GetItem(I)->LayoutID == OldID) Layouts->GetItem(I)->LayoutID = NewID;
 }
 
+// The first ID from From up to Last (both within 0..INT_MAX) that Taken lacks, else from First on; -1 when none.
+int FirstFree(int First, int From, int Last, const std::function<bool(int)>& Taken) {
+    for (qint64 ID = std::max(First, From); ID <= Last; ++ID)
+        if (!Taken(int(ID))) return int(ID);
+    for (int ID = First; ID < From && ID <= Last; ++ID)
+        if (!Taken(ID)) return ID;
+    return -1;
+}
+
 } // namespace
+
+int NextListedID(int Highest, const std::function<bool(int ID)>& Taken) {
+    const int From = Highest < CFirstTemporaryID - 1 ? std::max(Highest, -1) + 1 : 0;
+    const int ID = FirstFree(0, From, CFirstTemporaryID - 1, Taken);
+    if (ID < 0) throw EZelvoError(QStringLiteral("The project list has no free ID left."));
+    return ID;
+}
 
 int TProjectList::HighestID() const {
     int Highest = FHighestID;
@@ -377,20 +397,38 @@ int TProjectList::HighestID() const {
     return Highest;
 }
 
+std::function<bool(int)> TProjectList::TakenIDs() const {
+    // Past the highest listed ID only a temporary entry may hold one: the entries are gathered when a lower one is
+    // asked about (a range spent) or a temporary one.
+    auto Own = std::make_shared<QSet<int>>();
+    return [this, Own, Highest = HighestID(), Gathered = false](int ID) mutable {
+        if (IDHeldElsewhere && IDHeldElsewhere(ID)) return true;
+        if (ID > Highest && ID < CFirstTemporaryID) return false;
+        if (!Gathered) {
+            for (int I = 0; I < Count(); ++I)
+                Own->insert(GetItem(I)->ID);
+            Gathered = true;
+        }
+        return Own->contains(ID);
+    };
+}
+
 TProjectListItem* TProjectList::Add() {
-    const int ID = HighestID() + 1;
+    const int ID = NextListedID(HighestID(), TakenIDs());
     auto* item = static_cast<TProjectListItem*>(TBaseCollection::Add());
     item->DisplayPos = Count() - 1;
     item->ID = ID;
-    FHighestID = ID;
+    WriteHighestID(ID);
     item->SetUntitledName();
     return item;
 }
 
 TProjectListItem* TProjectList::AddTemporary() {
-    int ID = CFirstTemporaryID;
+    int After = CFirstTemporaryID - 1;
     for (int I = 0; I < Count(); ++I)
-        if (GetItem(I)->IsTemporary) ID = std::max(ID, GetItem(I)->ID + 1);
+        if (GetItem(I)->IsTemporary) After = std::max(After, GetItem(I)->ID);
+    const int ID = FirstFree(CFirstTemporaryID, After == INT_MAX ? CFirstTemporaryID : After + 1, INT_MAX, TakenIDs());
+    if (ID < 0) throw EZelvoError(QStringLiteral("The project list has no free ID left."));
     auto* item = static_cast<TProjectListItem*>(TBaseCollection::Add());
     item->DisplayPos = Count() - 1;
     item->ID = ID;
@@ -523,6 +561,7 @@ void TProjectList::SetActiveGroups(TProjectGroups* AProjectGroup) {
                 TProjectGroup* added = AProjectGroup->Add();
                 added->GroupName = QStringLiteral("Unknown Group");
                 added->GroupID = e->ProjectGroupID;
+                added->Placeholder = true;
                 again = true;
             } else {
                 group->Active = true;
@@ -693,11 +732,14 @@ bool OneProject(const TProjectListItem& A, const TProjectListItem& B) {
     return !A.ProjectFilename.isEmpty() && A.ProjectFilename == B.ProjectFilename;
 }
 
-// The listed entry of that ID; temporary entries are no writer's but their own.
-TProjectListItem* Listed(const TProjectList& List, int ID) {
+// The listed entries by ID; temporary entries are no writer's but their own.
+using TByID = QHash<int, TProjectListItem*>;
+TByID ListedByID(const TProjectList& List) {
+    TByID Index;
+    Index.reserve(List.Count());
     for (int I = 0; I < List.Count(); ++I)
-        if (TProjectListItem* E = List.GetItem(I); E->ID == ID && !E->IsTemporary) return E;
-    return nullptr;
+        if (TProjectListItem* E = List.GetItem(I); !E->IsTemporary) Index.insert(E->ID, E);
+    return Index;
 }
 
 // A copy of the entry under that ID at the end of To, without giving an ID of To's own.
@@ -721,23 +763,43 @@ void CopyItems(const TProjectList& From, TProjectList& To, bool WithoutTemporary
 } // namespace
 
 TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList& Mine, const TProjectList& Disk,
-                                    const std::function<bool(const TProjectListItem&)>& HeldHere) {
+                                    const std::function<bool(const TProjectListItem&)>& HeldHere,
+                                    const QSet<int>& Waiting) {
     TProjectListMerge Result;
     Result.List = std::make_unique<TProjectList>();
     TProjectList& Out = *Result.List;
     int Highest = std::max({Base.HighestID(), Mine.HighestID(), Disk.HighestID()});
+    const TByID InBase = ListedByID(Base), InMine = ListedByID(Mine), InDisk = ListedByID(Disk);
+    QSet<int> Given;
+    const std::function<bool(int)> MineHolds = Mine.TakenIDs();
+    const auto FreeID = [&] {
+        const int ID = NextListedID(Highest, [&](int ID) {
+            return Given.contains(ID) || InBase.contains(ID) || InDisk.contains(ID) || MineHolds(ID);
+        });
+        Given.insert(ID);
+        Highest = std::max(Highest, ID);
+        return ID;
+    };
     const auto& Props = TProjectListItem::StaticClass()->Props();
     for (int I = 0; I < Mine.Count(); ++I) {
         const TProjectListItem* M = Mine.GetItem(I);
         if (M->IsTemporary) continue;
-        const TProjectListItem* B = Listed(Base, M->ID);
-        const TProjectListItem* D = Listed(Disk, M->ID);
-        if (!B && D && !OneProject(*M, *D)) {
+        // A waiting entry was never written: the file's entry of its ID is the other writer's.
+        const TProjectListItem* B = Waiting.contains(M->ID) ? nullptr : InBase.value(M->ID);
+        const TProjectListItem* D = InDisk.value(M->ID);
+        if (!B && D && !OneProject(*M, *D) && HeldHere && HeldHere(*M)) {
+            Result.Waiting.insert(M->ID);
+            AppendCopy(Out, *M, M->ID);
+        } else if (!B && D && !OneProject(*M, *D)) {
             // Both added an entry under one ID: the other writer's keeps it, as it may hold it open.
-            Result.Renumbered.insert(M->ID, ++Highest);
-            AppendCopy(Out, *M, Highest);
+            const int ID = FreeID();
+            Result.Renumbered.insert(M->ID, ID);
+            AppendCopy(Out, *M, ID);
         } else if (B && D) {
             TProjectListItem* Copy = AppendCopy(Out, *M, M->ID);
+            // Most entries the other writer left as they were.
+            if (SameItem(D, B)) continue;
+            Result.NotMine.insert(M->ID);
             for (const TPropInfo& Prop : Props)
                 if (Merged(Prop) && SameValue(Prop, M, B) && !SameValue(Prop, D, B)) Prop.CopyValue(D, Copy);
         } else if (!B || !SameItem(M, B) || (HeldHere && HeldHere(*M))) {
@@ -747,11 +809,13 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
     }
     for (int I = 0; I < Disk.Count(); ++I) {
         const TProjectListItem* D = Disk.GetItem(I);
-        const TProjectListItem* B = Listed(Base, D->ID);
-        const TProjectListItem* M = Listed(Mine, D->ID);
+        if (Result.Waiting.contains(D->ID)) continue;
+        const TProjectListItem* B = Waiting.contains(D->ID) ? nullptr : InBase.value(D->ID);
+        const TProjectListItem* M = InMine.value(D->ID);
         // Left where it is: merged above, or removed here and not changed there since.
         if ((M && (B || OneProject(*M, *D))) || (!M && B && SameItem(D, B))) continue;
         AppendCopy(Out, *D, D->ID)->WriteSaved(true);
+        Result.NotMine.insert(D->ID);
     }
     Out.WriteHighestID(Highest);
     return Result;
@@ -759,18 +823,31 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
 
 void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
                  const std::function<void(int OldID, int NewID)>& Renumbered) {
-    for (auto It = Merge.Renumbered.cbegin(); It != Merge.Renumbered.cend(); ++It)
-        if (TProjectListItem* E = Listed(Mine, It.key())) {
-            Mine.Renumber(E, It.value());
-            if (Renumbered) Renumbered(It.key(), It.value());
-        }
+    {
+        const TByID Before = ListedByID(Mine);
+        for (auto It = Merge.Renumbered.cbegin(); It != Merge.Renumbered.cend(); ++It)
+            if (TProjectListItem* E = Before.value(It.key())) {
+                Mine.Renumber(E, It.value());
+                if (Renumbered) Renumbered(It.key(), It.value());
+            }
+    }
     const TProjectList& Out = *Merge.List;
-    for (int I = Mine.Count() - 1; I >= 0; --I)
-        if (!Mine.GetItem(I)->IsTemporary && !Listed(Out, Mine.GetItem(I)->ID)) Mine.Forget(I);
+    const TByID InOut = ListedByID(Out);
+    std::vector<char> Gone(size_t(Mine.Count()), 0);
+    bool AnyGone = false;
+    for (int I = 0; I < Mine.Count(); ++I)
+        if (!Mine.GetItem(I)->IsTemporary && !InOut.contains(Mine.GetItem(I)->ID)) {
+            Gone[size_t(I)] = 1;
+            AnyGone = true;
+        }
+    // Taken out without deleting their files: another writer removed them.
+    if (AnyGone) Mine.ExtractMarked(Gone);
+    const TByID InMine = ListedByID(Mine);
     const auto& Props = TProjectListItem::StaticClass()->Props();
     for (int I = 0; I < Out.Count(); ++I) {
         const TProjectListItem* E = Out.GetItem(I);
-        TProjectListItem* M = Listed(Mine, E->ID);
+        if (!Merge.NotMine.contains(E->ID)) continue;
+        TProjectListItem* M = InMine.value(E->ID);
         if (!M) {
             AppendCopy(Mine, *E, E->ID);
             continue;
@@ -783,11 +860,19 @@ void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
 
 // TXMLProjectList
 
-TXMLProjectList::TXMLProjectList() : FBackup(std::make_unique<TProjectList>()) {}
+TXMLProjectList::TXMLProjectList()
+    : FBackup(std::make_unique<TProjectList>()), FBaseGroups(std::make_unique<TProjectGroups>()),
+      FBaseServers(std::make_unique<TServerList>()) {}
 
 TXMLProjectList::~TXMLProjectList() = default;
 
-bool TXMLProjectList::ReadChangedFile(TProjectList& Disk, QByteArray& State) const {
+struct TXMLProjectList::TFileState {
+    std::unique_ptr<TProjectList> List = std::make_unique<TProjectList>();
+    TProjectGroups Groups;
+    TServerList Servers;
+};
+
+bool TXMLProjectList::ReadChangedFile(TFileState& Disk, QByteArray& State) const {
     QFile File(Filename());
     if (Filename().isEmpty() || !File.exists()) return false;
     try {
@@ -795,13 +880,18 @@ bool TXMLProjectList::ReadChangedFile(TProjectList& Disk, QByteArray& State) con
             throw EZelvoError(QStringLiteral("Cannot open \"%1\": %2").arg(Filename(), File.errorString()));
         const QByteArray Bytes = File.readAll();
         State = Digest(Bytes);
-        if (State == FDiskState) return false;
+        // A waiting move is tried again at every save, the file changed or not.
+        if (State == FDiskState && FWaiting.isEmpty()) return false;
         TXMLProjectList Reader;
         Reader.WriteFilename(Filename());
         Reader.LoadBytes(Bytes, Filename());
         Reader.FLoadedState = State;
         Reader.FLoadedFrom = Filename();
-        return Reader.LoadList(&Disk);
+        Reader.FKeepsNoBackup = true;
+        if (!Reader.LoadList(Disk.List.get())) return false;
+        Reader.LoadGroups(&Disk.Groups);
+        Reader.LoadServers(&Disk.Servers);
+        return true;
     } catch (const EZelvoError& E) {
         // A file that cannot be read has nothing to give: this list replaces it.
         LogSkipped("reading the project list another writer left", E);
@@ -809,62 +899,133 @@ bool TXMLProjectList::ReadChangedFile(TProjectList& Disk, QByteArray& State) con
     }
 }
 
-bool TXMLProjectList::TakeFileChanges(TProjectList* Mine) {
-    TProjectList Disk;
+void TXMLProjectList::TakeElements(TProjectList* Mine, TProjectGroups* Groups, TServerList* Servers,
+                                   const TFileState& Disk) {
+    if (Groups) {
+        // A group either side's projects name stays, whoever removed it.
+        QSet<int> Named;
+        for (const TProjectList* Side :
+             {static_cast<const TProjectList*>(Mine), static_cast<const TProjectList*>(Disk.List.get())})
+            for (int I = 0; Side && I < Side->Count(); ++I)
+                Named.insert(Side->GetItem(I)->ProjectGroupID);
+        const QHash<int, int> Moved =
+            MergeProjectGroups(*FBaseGroups, *Groups, Disk.Groups, [&](int ID) { return Named.contains(ID); });
+        for (int I = 0; Mine && I < Mine->Count(); ++I)
+            if (TProjectListItem* E = Mine->GetItem(I); Moved.contains(E->ProjectGroupID))
+                E->ProjectGroupID = Moved.value(E->ProjectGroupID);
+    }
+    if (Servers) MergeServerLists(*FBaseServers, *Servers, Disk.Servers);
+    FBaseGroups->Assign(&Disk.Groups);
+    FBaseServers->Assign(&Disk.Servers);
+}
+
+bool TXMLProjectList::TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups, TServerList* Servers) {
+    TFileState Disk;
     QByteArray State;
     if (!Mine) return false;
     // What this owner removed since it last read or wrote the file.
+    const TByID InMine = ListedByID(*Mine);
     for (int I = 0; I < FBackup->Count(); ++I)
-        if (const int ID = FBackup->GetItem(I)->ID; !Listed(*Mine, ID)) FRemovedHere.insert(ID);
+        if (const int ID = FBackup->GetItem(I)->ID; !InMine.contains(ID)) FRemovedHere.insert(ID);
     if (!ReadChangedFile(Disk, State)) return false;
-    const TProjectListMerge Merge = MergeProjectLists(*FBackup, *Mine, Disk, HeldHere);
+    TakeElements(Mine, Groups, Servers, Disk);
+    const TProjectListMerge Merge = MergeProjectLists(*FBackup, *Mine, *Disk.List, HeldHere, FWaiting);
     // An entry removed here that the other writer changed since comes back, in this save or in a later one.
     QList<int> Kept;
-    for (const int ID : std::as_const(FRemovedHere))
-        if (Listed(*Merge.List, ID) && !Listed(*Mine, ID)) Kept.append(ID);
+    if (!FRemovedHere.isEmpty()) {
+        const TByID InMerged = ListedByID(*Merge.List);
+        for (const int ID : std::as_const(FRemovedHere))
+            if (InMerged.contains(ID) && !InMine.contains(ID)) Kept.append(ID);
+    }
     FollowMerge(*Mine, Merge, OnRenumbered);
-    for (const int ID : Kept) {
-        FRemovedHere.remove(ID);
-        if (const TProjectListItem* Item = Listed(*Mine, ID); Item && OnKept) OnKept(*Item);
+    FWaiting = Merge.Waiting;
+    if (!Kept.isEmpty()) {
+        const TByID Followed = ListedByID(*Mine);
+        for (const int ID : Kept) {
+            FRemovedHere.remove(ID);
+            if (const TProjectListItem* Item = Followed.value(ID); Item && OnKept) OnKept(*Item);
+        }
     }
     // The file as read is now what both lists started from; the backup's settings stay this list's own.
-    CopyItems(Disk, *FBackup, false);
+    Disk.List->AssignSettings(FBackup->ProjectSettings());
+    Disk.List->WriteHighestID(FBackup->HighestID());
+    FBackup = std::move(Disk.List);
     FDiskState = State;
     return true;
 }
 
-bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups,
-                           const TServerList* ServerList) {
+bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList) {
+    const TCloseWriting Writing;
     FTookFileChanges = false;
+    FSaveError.clear();
     if (Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
+    QLockFile Lock(Filename() + QStringLiteral(".lock"));
+    // A live writer holds the lock far shorter than this; the age only counts where the holder cannot be asked
+    // (another host), a lock of a process gone from this host is taken over at once.
+    Lock.setStaleLockTime(std::chrono::minutes(2));
+    // Asked again every few milliseconds: QLockFile's own wait doubles its pause up to seconds, and each save of
+    // another writer holds it briefly.
+    const QDeadlineTimer Deadline(LockWait);
+    bool Locked = Lock.tryLock(0);
+    while (!Locked && Lock.error() == QLockFile::LockFailedError && !Deadline.hasExpired()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Locked = Lock.tryLock(0);
+    }
+    if (!Locked) {
+        qint64 Pid = 0;
+        QString Host, App;
+        Lock.getLockInfo(&Pid, &Host, &App);
+        FSaveError = Lock.error() == QLockFile::LockFailedError
+                         ? QStringLiteral("The project list %1 is being written by another program (%2, process %3 "
+                                          "on %4) and stayed so for %5 s; nothing was written, the changes are "
+                                          "kept for the next save.")
+                               .arg(Filename(), App.isEmpty() ? QStringLiteral("unknown") : App)
+                               .arg(Pid)
+                               .arg(Host)
+                               .arg(double(LockWait.count()) / 1000)
+                         : QStringLiteral("The project list %1 cannot be locked for writing (%2); nothing was "
+                                          "written, the changes are kept for the next save.")
+                               .arg(Filename(), Lock.error() == QLockFile::PermissionError
+                                                    ? QStringLiteral("no permission to create its lock file")
+                                                    : QStringLiteral("the lock file cannot be created"));
+        return false;
+    }
     // What is written: the owner's list after it took the file's changes, temporary entries left out. A save without
     // the owner's list writes the backup with the file's changes in a copy, and the backup and the noted state stay,
     // so the owner's next save still takes those changes into its list.
     auto Written = std::make_unique<TProjectList>();
     if (ProjectList) {
-        FTookFileChanges = TakeFileChanges(ProjectList);
+        FTookFileChanges = TakeFileChanges(ProjectList, ProjectGroups, ServerList);
         ProjectList->BeforeListSave();
         CopyItems(*ProjectList, *Written, true);
         ProjectList->AfterListSave();
+        // The file keeps the other writer's entry where this one's move waits.
+        for (int I = 0; !FWaiting.isEmpty() && I < Written->Count(); ++I)
+            if (TProjectListItem* E = Written->GetItem(I); FWaiting.contains(E->ID)) {
+                if (const TProjectListItem* Theirs = FBackup->FindByID(E->ID)) E->Assign(Theirs);
+            }
         Written->AssignSettings(ProjectList->ProjectSettings());
     } else {
-        TProjectList Disk;
+        TFileState Disk;
         QByteArray State;
-        if (ReadChangedFile(Disk, State))
-            Written = std::move(MergeProjectLists(*FBackup, *FBackup, Disk).List);
-        else
+        if (ReadChangedFile(Disk, State)) {
+            TakeElements(nullptr, ProjectGroups, ServerList, Disk);
+            Written = std::move(MergeProjectLists(*FBackup, *FBackup, *Disk.List).List);
+        } else {
             CopyItems(*FBackup, *Written, false);
+        }
         Written->AssignSettings(FBackup->ProjectSettings());
     }
+    // Without the owner's groups and servers, the file's stay as they are.
+    const TProjectGroups* Groups = ProjectGroups ? ProjectGroups : FBaseGroups.get();
+    const TServerList* Servers = ServerList ? ServerList : FBaseServers.get();
     NewDocument();
     pugi::xml_node root = IX().append_child("ProjectManager");
     bool ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), Written.get(), root);
     if (ok) root.child("ProjectList").append_attribute(CHighestID) = Written->HighestID();
     if (ok) ok = ObjectSave(QStringLiteral("ProjectSettings"), Written->ProjectSettings(), root, false);
-    if (ok && ProjectGroups)
-        ok = CollectionItemSave(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups, root);
-    if (ok && ServerList)
-        ok = CollectionItemSave(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList, root);
+    if (ok) ok = CollectionItemSave(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), Groups, root);
+    if (ok) ok = CollectionItemSave(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), Servers, root);
     if (!ok) {
         NewDocument();
         return false;
@@ -872,6 +1033,8 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* Proj
     QByteArray Bytes;
     SaveToFile(Filename(), &Bytes);
     NewDocument();
+    if (Groups != FBaseGroups.get()) FBaseGroups->Assign(Groups);
+    if (Servers != FBaseServers.get()) FBaseServers->Assign(Servers);
     if (ProjectList) {
         FBackup = std::move(Written);
         FDiskState = Digest(Bytes);
@@ -896,7 +1059,7 @@ bool TXMLProjectList::LoadList(TProjectList* ProjectList) {
     const int Highest =
         GetNodeAttrText(IX().document_element(), u"ProjectList", QString::fromLatin1(CHighestID)).toInt(&Number);
     if (ok && Number) ProjectList->WriteHighestID(Highest);
-    if (ok) {
+    if (ok && !FKeepsNoBackup) {
         CopyItems(*ProjectList, *FBackup, false);
         FDiskState = FLoadedState;
     }
@@ -909,13 +1072,19 @@ bool TXMLProjectList::LoadList(TProjectList* ProjectList) {
 }
 
 bool TXMLProjectList::LoadGroups(TProjectGroups* ProjectGroups) {
-    return ProjectGroups && EnsureLoaded() &&
-           CollectionItemLoad(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups);
+    if (!ProjectGroups || !EnsureLoaded() ||
+        !CollectionItemLoad(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups))
+        return false;
+    FBaseGroups->Assign(ProjectGroups);
+    return true;
 }
 
 bool TXMLProjectList::LoadServers(TServerList* ServerList) {
-    return ServerList && EnsureLoaded() &&
-           CollectionItemLoad(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList);
+    if (!ServerList || !EnsureLoaded() ||
+        !CollectionItemLoad(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList))
+        return false;
+    FBaseServers->Assign(ServerList);
+    return true;
 }
 
 TProjectElements MakeProjectElements(TProjectGroups* Groups, TServerList* Servers) {

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -228,11 +229,15 @@ public:
     TProjectListItem* GetItem(int Index) const { return Item<TProjectListItem>(Index); }
 
     // The new entry takes the ID after the highest the list has held or read, so an ID another writer of the file
-    // may still hold is never given again.
+    // may still hold is never given again. Once that reaches the top of the listed range (a damaged or hand-edited
+    // file), the smallest ID no entry holds and nothing else refers to (IDHeldElsewhere) is taken.
     TProjectListItem* Add();
     // An entry that is run, never listed (a project file run by its path): its ID comes from a range no listed entry
     // reaches, so no other writer's new project can take it while it runs.
     TProjectListItem* AddTemporary();
+    // Whether what lies outside the list still refers to the ID (the run history, the file as another writer left
+    // it): a new entry never takes one of them.
+    std::function<bool(int ID)> IDHeldElsewhere;
     // Also deletes the project file when the settings allow it and the entry is not temporary.
     void Delete(int Index);
     // Takes the entry out of the list; its project file stays (another writer removed it).
@@ -259,6 +264,8 @@ public:
     void ClearFavourite(int Index);
     QString GetProjectCommaList(const QString& ExcludeValue) const;
     int FIXNewID();
+    // Whether an entry holds the ID (temporary ones too) or it is held elsewhere; good while the list is unchanged.
+    std::function<bool(int ID)> TakenIDs() const;
     void AssignSettings(const TProjectListSettings* From);
     void BeforeListSave();
     void AfterListSave();
@@ -278,37 +285,58 @@ private:
 // did, Mine's holds. An entry one side removed goes unless the other changed it since (or Mine's writer still holds
 // it open, HeldHere), which brings it back. Entries both sides added under one ID both stay, Mine's under a free ID
 // (whatever refers to it by ID follows), unless both name one project file. Temporary entries are Mine's alone and
-// not merged.
+// not merged. A move of an entry Mine's writer holds open waits (what is queued or shown under its ID stays its
+// own): the entry stays Mine's under its ID, the file keeps the other writer's, and each later merge, told the
+// waiting IDs, tries again.
 struct TProjectListMerge {
     // The merged entries (copies), Mine's order first, then what only Disk holds.
     std::unique_ptr<TProjectList> List;
     // Mine's entries moved off an ID the other writer's new entry took: old ID to new.
     QHash<int, int> Renumbered;
+    // Mine's held entries whose move waits; the file keeps the other writer's entry of that ID.
+    QSet<int> Waiting;
+    // The merged entries whose values are not all Mine's (taken from the other writer, or its alone).
+    QSet<int> NotMine;
 };
 TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList& Mine, const TProjectList& Disk,
-                                    const std::function<bool(const TProjectListItem&)>& HeldHere = {});
+                                    const std::function<bool(const TProjectListItem&)>& HeldHere = {},
+                                    const QSet<int>& Waiting = {});
 // Mine takes the merge's entries, its own objects kept by ID (the windows hold them); temporary entries stay.
 void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
                  const std::function<void(int OldID, int NewID)>& Renumbered = {});
 
+// The ID a new listed entry takes after Highest: the next one while the listed range lasts, then the smallest none
+// of Taken holds. Never negative, never one of Taken, never in the range of temporary entries.
+int NextListedID(int Highest, const std::function<bool(int ID)>& Taken);
+
 // Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved. The window and a quiet
 // run may both write the file: a save first takes what another writer changed in the file since this one last read
-// or wrote it (MergeProjectLists), so neither undoes the other.
+// or wrote it (MergeProjectLists), so neither undoes the other. One writer at a time holds the file from that read
+// to its rename, through a lock file beside it ("SZSS_ProjectList.xml.lock", taken across processes).
 class TXMLProjectList : public TBaseXML {
 public:
     TXMLProjectList();
     ~TXMLProjectList();
 
-    bool Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups, const TServerList* ServerList);
+    // False when nothing was written: no folder for the file, or the lock another writer held past LockWait
+    // (SaveError says so). The owner's lists stay as they are, so the next save writes them.
+    // The groups and remembered servers given take the other writer's changes as the list does (MergeProjectGroups,
+    // MergeServerLists); a save without them writes the file's.
+    bool Save(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList);
     bool LoadList(TProjectList* ProjectList);
     bool LoadGroups(TProjectGroups* ProjectGroups);
     bool LoadServers(TServerList* ServerList);
-    // Takes into Mine what another writer changed in the file since this one last read or wrote it; false when the
-    // file is as this one left it (or cannot be read).
-    bool TakeFileChanges(TProjectList* Mine);
+    // Takes into Mine (and the groups and servers given) what another writer changed in the file since this one
+    // last read or wrote it; false when the file is as this one left it (or cannot be read).
+    bool TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups = nullptr, TServerList* Servers = nullptr);
     // Whether the last Save took another writer's changes into the owner's list, which its window then shows.
     bool TookFileChanges() const { return FTookFileChanges; }
     TProjectList* Backup() const { return FBackup.get(); }
+    // Why the last Save wrote nothing, when another writer held the file.
+    const QString& SaveError() const { return FSaveError; }
+
+    // How long a save waits for another live writer's lock. A lock left by a process that is gone is taken over.
+    std::chrono::milliseconds LockWait{10000};
 
     // Whether the owner still holds an entry open (a tab, a run): one another writer removed then stays.
     std::function<bool(const TProjectListItem&)> HeldHere;
@@ -321,14 +349,25 @@ private:
     bool EnsureLoaded();
     // The file's entries when the bytes read (State, their digest) differ from those this list last read or wrote;
     // false without a change or a readable file.
-    bool ReadChangedFile(TProjectList& Disk, QByteArray& State) const;
+    struct TFileState;
+    bool ReadChangedFile(TFileState& Disk, QByteArray& State) const;
+    // Mine's groups and servers take the file's changes; Mine's projects follow their groups' moves.
+    void TakeElements(TProjectList* Mine, TProjectGroups* Groups, TServerList* Servers, const TFileState& Disk);
     std::unique_ptr<TProjectList> FBackup;
+    // The file's groups and servers as this writer last read or wrote them.
+    std::unique_ptr<TProjectGroups> FBaseGroups;
+    std::unique_ptr<TServerList> FBaseServers;
     // A digest of the bytes this list last read or wrote, and of those its document was loaded from.
     QByteArray FDiskState, FLoadedState;
     QString FLoadedFrom;
+    QString FSaveError;
+    // Entries of the owner's whose move off another writer's ID waits until nothing holds them.
+    QSet<int> FWaiting;
     bool FTookFileChanges = false;
     // IDs of the entries the owner removed: one another writer changed comes back, told through OnKept.
     QSet<int> FRemovedHere;
+    // A reader of another writer's file, which keeps no copy of what it read.
+    bool FKeepsNoBackup = false;
 };
 
 struct TProjectElements {

@@ -1,6 +1,7 @@
 #include "core/settings/project_groups.h"
 
 #include "core/base/text_rules.h"
+#include "core/meta/published.h"
 
 #include <QDateTime>
 
@@ -24,6 +25,7 @@ void TProjectGroup::Assign(const TPersistent* Source) {
     Expanded = S->Expanded;
     Favourite = S->Favourite;
     Active = S->Active;
+    Placeholder = S->Placeholder;
     DisplayPosition = S->DisplayPosition;
 }
 
@@ -259,4 +261,131 @@ void THistoryList::Sort(bool Ascending) {
             return A < B ? -1 : (A > B ? 1 : 0);
         },
         Ascending);
+}
+
+// --- two writers of one list file
+
+namespace {
+
+bool Weighed(const TPropInfo& Prop) {
+    switch (Prop.Kind()) {
+    case TPropKind::Integer:
+    case TPropKind::Boolean:
+    case TPropKind::Enumeration:
+    case TPropKind::Set:
+    case TPropKind::Int64:
+    case TPropKind::Float:
+    case TPropKind::Text:
+        return Prop.Stored() && Prop.Writable();
+    default:
+        return false;
+    }
+}
+
+bool SameValue(const TPropInfo& Prop, const TPersistent& A, const TPersistent& B) {
+    if (Prop.Kind() == TPropKind::Float) return Prop.GetFloat(&A) == Prop.GetFloat(&B);
+    if (Prop.Kind() == TPropKind::Text) return Prop.GetText(&A) == Prop.GetText(&B);
+    return Prop.GetOrd(&A) == Prop.GetOrd(&B);
+}
+
+// The three-way rule over items found by a key; Mine's items are copied into Out in Mine's order, then what only
+// Disk holds. Clash says whether two items both sides added under one key are two (Mine's then moves, Move gives
+// it its new key); Keep whether an item the other side removed stays although unchanged on this side.
+template <class TList, class TItem, class TKey>
+void MergeByKey(const TList& Base, const TList& Mine, const TList& Disk, TList& Out, const TKey& Key,
+                const std::function<bool(const TItem& M, const TItem& D)>& Clash,
+                const std::function<void(TItem& Moved)>& Move, const std::function<bool(const TItem&)>& Keep) {
+    using K = decltype(Key(*Mine.GetItem(0)));
+    const auto Index = [&](const TList& L) {
+        QHash<K, const TItem*> ByKey;
+        for (int I = 0; I < L.Count(); ++I)
+            ByKey.insert(Key(*L.GetItem(I)), L.GetItem(I));
+        return ByKey;
+    };
+    const auto InBase = Index(Base), InMine = Index(Mine), InDisk = Index(Disk);
+    const auto Append = [&](const TItem& From) -> TItem& {
+        auto* Copy = static_cast<TItem*>(Out.TCollection::Add());
+        Copy->Assign(&From);
+        return *Copy;
+    };
+    for (int I = 0; I < Mine.Count(); ++I) {
+        const TItem& M = *Mine.GetItem(I);
+        const TItem* B = InBase.value(Key(M));
+        const TItem* D = InDisk.value(Key(M));
+        if (!B && D && Clash(M, *D)) {
+            Move(Append(M));
+        } else if (D) {
+            TItem& Copy = Append(M);
+            if (B) TakeOthersChanges(Copy, M, *B, *D);
+        } else if (!B || !SameStoredValues(M, *B) || Keep(M)) {
+            // Added here, or removed there but changed (or still named) here.
+            Append(M);
+        }
+    }
+    for (int I = 0; I < Disk.Count(); ++I) {
+        const TItem& D = *Disk.GetItem(I);
+        const TItem* B = InBase.value(Key(D));
+        const TItem* M = InMine.value(Key(D));
+        if (M && (B || !Clash(*M, D))) continue;
+        // Removed here and not changed there since.
+        if (!M && B && SameStoredValues(D, *B) && !Keep(D)) continue;
+        Append(D);
+    }
+}
+
+} // namespace
+
+bool SameStoredValues(const TPersistent& A, const TPersistent& B) {
+    for (const TPropInfo& Prop : A.ClassType()->Props())
+        if (Weighed(Prop) && !SameValue(Prop, A, B)) return false;
+    return true;
+}
+
+void TakeOthersChanges(TPersistent& Into, const TPersistent& Mine, const TPersistent& Base, const TPersistent& Other) {
+    for (const TPropInfo& Prop : Into.ClassType()->Props())
+        if (Weighed(Prop) && SameValue(Prop, Mine, Base) && !SameValue(Prop, Other, Base))
+            Prop.CopyValue(&Other, &Into);
+}
+
+QHash<int, int> MergeProjectGroups(const TProjectGroups& Base, TProjectGroups& Mine, const TProjectGroups& Disk,
+                                   const std::function<bool(int GroupID)>& InUse) {
+    // A placeholder is no group of this writer's: the other writer's group of its GroupID replaces it.
+    TProjectGroups Own;
+    for (int I = 0; I < Mine.Count(); ++I) {
+        const TProjectGroup* G = Mine.GetItem(I);
+        const int AtDisk = G->Placeholder ? Disk.IDPosInList(G->GroupID) : -1;
+        Own.TCollection::Add()->Assign(AtDisk >= 0 ? static_cast<const TPersistent*>(Disk.GetItem(AtDisk)) : G);
+    }
+    int Highest = 0;
+    for (const TProjectGroups* Side : {&Base, static_cast<const TProjectGroups*>(&Own), &Disk})
+        for (int I = 0; I < Side->Count(); ++I)
+            Highest = std::max(Highest, Side->GetItem(I)->GroupID);
+    QHash<int, int> Moved;
+    TProjectGroups Out;
+    MergeByKey<TProjectGroups, TProjectGroup>(
+        Base, Own, Disk, Out, [](const TProjectGroup& G) { return G.GroupID; },
+        [](const TProjectGroup& M, const TProjectGroup& D) {
+            return !M.Placeholder && !SameText(M.GroupName, D.GroupName);
+        },
+        [&](TProjectGroup& G) {
+            Moved.insert(G.GroupID, ++Highest);
+            G.GroupID = Highest;
+        },
+        [&](const TProjectGroup& G) { return InUse && InUse(G.GroupID); });
+    Mine.Assign(&Out);
+    return Moved;
+}
+
+void MergeServerLists(const TServerList& Base, TServerList& Mine, const TServerList& Disk) {
+    TServerList Out;
+    MergeByKey<TServerList, TServerListItem>(
+        Base, Mine, Disk, Out,
+        [](const TServerListItem& S) {
+            return QStringLiteral("%1:%2:%3")
+                .arg(int(S.ReadServerClass()))
+                .arg(LowerCase(S.ReadServerName()), LowerCase(S.DatabaseName));
+        },
+        [](const TServerListItem&, const TServerListItem&) { return false; }, [](TServerListItem&) {},
+        [](const TServerListItem&) { return false; });
+    Mine.Assign(&Out);
 }

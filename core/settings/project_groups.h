@@ -6,8 +6,10 @@
 #include "core/meta/base_collection.h"
 #include "core/settings/settings_types.h"
 
+#include <QHash>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 // Names with an id attached, as list controls take them.
@@ -30,6 +32,9 @@ public:
     int Favourite = 0;
     // The group holds at least one entry (set by the project list).
     bool Active = false;
+    // Made for a GroupID a project named that no group here had ("Unknown Group"): a merge takes another
+    // writer's group of that ID over it.
+    bool Placeholder = false;
     int DisplayPosition = 0;
 
     void Assign(const TPersistent* Source) override;
@@ -157,6 +162,22 @@ public:
     THistoryItem* FindByName(const QString& Value) const;
     void Sort(bool Ascending);
 };
+
+// Whether two objects of one class hold the same stored plain values (numbers, flags, texts; objects aside): what a
+// merge of two writers weighs.
+bool SameStoredValues(const TPersistent& A, const TPersistent& B);
+// Into, a copy of Mine's item, takes each such value Other changed since Base where Mine did not.
+void TakeOthersChanges(TPersistent& Into, const TPersistent& Mine, const TPersistent& Base, const TPersistent& Other);
+
+// Two writers' groups of one list file merged by GroupID, as projects are merged: Base is the file as this writer
+// last read or wrote it, Disk the file now; Mine takes the result, its order first. A value one side changed takes
+// that change, Mine's where both did; a group one side removed goes unless the other changed it or a project still
+// names it (InUse); groups both added under one GroupID both stay unless they have one name, Mine's under a free
+// GroupID. Returns those moves (old GroupID to new): Mine's projects in the group follow.
+QHash<int, int> MergeProjectGroups(const TProjectGroups& Base, TProjectGroups& Mine, const TProjectGroups& Disk,
+                                   const std::function<bool(int GroupID)>& InUse);
+// Remembered servers merged by the same rule, one entry per server kind, name and database (case aside).
+void MergeServerLists(const TServerList& Base, TServerList& Mine, const TServerList& Disk);
 
 // Now as a day count from 1899-12-30.
 double NowAsDays();

@@ -531,6 +531,21 @@ void MarkLiterals(const QString& Text, const TReading& Reading, std::vector<char
     const auto Mark = [&](qsizetype From, qsizetype To) {
         std::fill(Masked.begin() + From, Masked.begin() + std::min(To, Text.size()), char(1));
     };
+    // A comment's text, its opening, its */ and the blanks around it left out; an unended one to the end.
+    const auto MarkComment = [&](qsizetype From, qsizetype Opening, qsizetype End) {
+        qsizetype Start = From + Opening, Stop = std::min(End, Text.size());
+        if (Start >= Stop) return;
+        if (Text[From + 1] == u'*' && Stop - Start >= 2 && Text[Stop - 2] == u'*' && Text[Stop - 1] == u'/') Stop -= 2;
+        while (Start < Stop && Text[Start].isSpace())
+            ++Start;
+        while (Stop > Start && Text[Stop - 1].isSpace())
+            --Stop;
+        Mark(Start, Stop);
+    };
+    const auto IsDigit = [](QChar C) { return C >= u'0' && C <= u'9'; };
+    // Where the last number ended: what the tokenizer reads on from there without a break (an exponent, a bit
+    // literal's digits) is the number's too.
+    qsizetype NumberEnd = -1;
     const bool MySql = Reading.Comments != TMySqlComments::None;
     // The whole text unread: the reading starts again where the tokenizer's rules and the server's part.
     QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
@@ -560,21 +575,29 @@ void MarkLiterals(const QString& Text, const TReading& Reading, std::vector<char
                     const bool Versioned =
                         Opening > 0 && Digits.size() == 5 &&
                         std::all_of(Digits.begin(), Digits.end(), [](QChar C) { return C >= u'0' && C <= u'9'; });
-                    if (Opening == 0)
+                    if (Opening == 0) {
                         Restart = CommentEnd(Text, From + 2, 0);
-                    else if (Versioned && Reading.Comments == TMySqlComments::SkipVersioned)
+                        MarkComment(From, 2, Restart);
+                    } else if (Versioned && Reading.Comments == TMySqlComments::SkipVersioned) {
                         Restart = CommentEnd(Text, From + Opening, 1);
-                    else {
-                        // Its text is read as SQL; its version's digits read as a number.
+                    } else {
+                        // Its text is read as SQL, after its version (the server's, not the user's).
                         ++Executable;
                         Restart = From + Opening;
+                        for (int Digits = 0; Versioned && Digits < 6 && Restart < Text.size() && IsDigit(Text[Restart]);
+                             ++Digits)
+                            ++Restart;
                     }
                 } else if (Kind == tkLineComment || (Kind == tkWord && Token.startsWith(u'#'))) {
                     // -- is a comment only before a blank or a control character, else two minus signs.
                     const bool Dashes = Token.startsWith(u"--");
                     const QChar After = From + 2 < Text.size() ? Text[From + 2] : QChar(0);
-                    Restart = Dashes && After.unicode() > u' ' && After.unicode() != 0x7F ? From + 1
-                                                                                          : MySqlLineEnd(Text, From);
+                    if (Dashes && After.unicode() > u' ' && After.unicode() != 0x7F) {
+                        Restart = From + 1;
+                    } else {
+                        Restart = MySqlLineEnd(Text, From);
+                        MarkComment(From, Dashes ? 2 : 1, Restart);
+                    }
                 } else if ((Kind == tkWord || Kind == tkVariable || Kind == tkSystemVariable) && Token.contains(u'#')) {
                     // No name of MySQL's holds a #: the comment starts there.
                     Restart = From + Token.indexOf(u'#');
@@ -590,8 +613,10 @@ void MarkLiterals(const QString& Text, const TReading& Reading, std::vector<char
             // Oracle's comments do not nest either.
             if (Reading.Tokens == ltOracle && Kind == tkBlockComment) {
                 Next = CommentEnd(Text, From + 2, 0);
+                MarkComment(From, 2, Next);
                 break;
             }
+            if (Kind == tkLineComment || Kind == tkBlockComment) MarkComment(From, 2, To);
             if (Kind == tkWhiteSpace || Kind == tkLineComment || Kind == tkBlockComment) continue;
             const bool Password = AfterIdentified == 2 && (Kind == tkWord || Kind == tkQuotedName);
             if (Password) Mark(From, To);
@@ -600,10 +625,20 @@ void MarkLiterals(const QString& Text, const TReading& Reading, std::vector<char
                 // A back-quoted name reads as a string under the other dialects' rules only.
                 if (Text[Quote] != u'`') Mark(Quote, To);
             }
-            // 0x..., as a number, or as a word where the tokenizer takes 0X... for one: binary values and hashes.
-            if ((Kind == tkHexNumber || Kind == tkWord) && To - From > 2 && Text[From] == u'0' &&
-                (Text[From + 1] == u'x' || Text[From + 1] == u'X'))
-                Mark(From + 2, To);
+            // Numbers are the user's data as much as strings: 0x... and 0b... keep their prefix, as binary values
+            // and hashes are written; the tokenizer takes some for words (0X..., 0b..., 1e5).
+            if (Kind == tkInteger || Kind == tkFloat || Kind == tkHexNumber ||
+                (Kind == tkWord && IsDigit(Text[From]))) {
+                const QChar Radix = To - From > 2 && Text[From] == u'0' ? Text[From + 1].toLower() : QChar();
+                // SQL Server's money keeps its $ as a national string its N.
+                Mark(From + (Radix == u'x' || Radix == u'b' ? 2 : Text[From] == u'$' ? 1 : 0), To);
+                NumberEnd = To;
+            } else if ((Kind == u'.' && To < Text.size() && IsDigit(Text[To])) ||
+                       (From == NumberEnd && (Kind == tkWord || Kind == u'.' ||
+                                              ((Kind == u'-' || Kind == u'+') && Text[From - 1].toLower() == u'e')))) {
+                Mark(From, To);
+                NumberEnd = To;
+            }
             if (Kind == tkWord) {
                 const QString Word = Lex->TokenString();
                 if (Reading.Tokens == ltOracle && To < Text.size() && Text[To] == u'\'' &&

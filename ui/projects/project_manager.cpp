@@ -4,6 +4,7 @@
 #include "core/base/shared_routines.h"
 #include "core/base/usage_trace.h"
 #include "core/project/base_project.h"
+#include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
 #include "core/project/project_saver.h"
@@ -91,6 +92,7 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     FXML.HeldHere = [this](const TProjectListItem& Item) { return HeldHere(Item); };
     FXML.OnRenumbered = [this](int OldID, int NewID) { FRuns->Renumbered(OldID, NewID); };
     FXML.OnKept = [this](const TProjectListItem& Item) { NoteKept(Item); };
+    FList.IDHeldElsewhere = [this](int ID) { return FHistory.FindByID(ID) || FXML.Backup()->FindByID(ID); };
     if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
     Confirm = [this](const QString& Text) {
         return QMessageBox::question(this, QStringLiteral("Confirmation"), Text) == QMessageBox::Yes;
@@ -368,6 +370,8 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
 }
 
 TfProjectManager::~TfProjectManager() {
+    // What the close writes here is never cut by a quiet run's hard end.
+    const TCloseWriting Writing;
     SetDestroying();
     // The items' projects go with the list: what they still have queued is handed to the queue and written now.
     for (int I = 0; I < FList.Count(); ++I)
@@ -546,7 +550,7 @@ void TfProjectManager::TakeListFileChanges() {
         FListChanged->start(1000);
         return;
     }
-    if (!FXML.TakeFileChanges(&FList)) return;
+    if (!FXML.TakeFileChanges(&FList, &FGroups, &FServers)) return;
     FList.SetActiveGroups(&FGroups);
     RefreshProjectList();
 }
@@ -618,7 +622,9 @@ void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
     try {
         // The list first: an entry its merge moves to another ID takes its history along.
         if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers))
-            Errors << QStringLiteral("The project list %1 was not saved.").arg(FListFileName);
+            Errors << (!FXML.SaveError().isEmpty()
+                           ? FXML.SaveError()
+                           : QStringLiteral("The project list %1 was not saved.").arg(FListFileName));
     } catch (const std::exception&) {
         Errors << QStringLiteral("The project list was not saved: %1").arg(ExceptionText(std::current_exception()));
     }
@@ -993,7 +999,9 @@ void TfProjectManager::ToggleGroupFavourite(int Pos) {
 void TfProjectManager::SaveProjectSettings() {
     if (!FListFileName.isEmpty() && !FXML.Save(&FList, &FGroups, &FServers))
         Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1")
-                 .arg(QStringLiteral("The project list %1 was not saved.").arg(FListFileName)));
+                 .arg(!FXML.SaveError().isEmpty()
+                          ? FXML.SaveError()
+                          : QStringLiteral("The project list %1 was not saved.").arg(FListFileName)));
     ApplyFilters();
 }
 

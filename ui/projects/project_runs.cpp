@@ -1,6 +1,7 @@
 #include "ui/projects/project_runs.h"
 
 #include "core/project/base_project.h"
+#include "core/project/closing_flags.h"
 #include "core/project/message_bus.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
@@ -19,8 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -277,12 +276,8 @@ void TProjectRuns::CloseQuiet(int Code) {
 
 void TProjectRuns::CloseQuiet(int Code, int GraceMs) {
     // A worker stuck in a server call (a run that failed on one link while another hangs) holds up the orderly
-    // close, which waits for it: after a grace the run ends all the same, with its own code.
-    std::thread([Code, GraceMs] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(GraceMs));
-        std::fflush(nullptr);
-        std::_Exit(Code);
-    }).detach();
+    // close, which waits for it: after a grace the run ends all the same, never while the close writes.
+    EndAfterQuietGrace(std::chrono::milliseconds(GraceMs), Code);
     FRunner.CloseQuiet(Code);
 }
 

@@ -46,6 +46,13 @@ void Fill(TProjectList& List, const char* Text, QSet<int>* Held = nullptr) {
     }
 }
 
+// The default group every list has.
+void FillGroupsDefault(TProjectGroups& Groups) {
+    TProjectGroup* G = Groups.Add();
+    G->GroupID = 0;
+    G->GroupName = QStringLiteral("(Default)");
+}
+
 // The listed entries by ID, as Fill writes them.
 std::string Describe(const TProjectList& List) {
     std::vector<const TProjectListItem*> Items;
@@ -122,7 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
         TMergeCase{"OneFileAddedOnBothIsOneProject", "0:Shop", "0:Shop 1:Stock", "0:Shop 1:Stock", "0:Shop 1:Stock", "",
                    1},
         TMergeCase{"AnIDRemovedOnBothStaysTaken", "0:Shop 5:Old", "0:Shop", "0:Shop", "0:Shop", "", 5},
-        TMergeCase{"ATemporaryEntryIsMineAlone", "0:Shop", "0:Shop ~Run", "0:Shop 1:Stock", "0:Shop 1:Stock", "", 1}),
+        TMergeCase{"ATemporaryEntryIsMineAlone", "0:Shop", "0:Shop ~Run", "0:Shop 1:Stock", "0:Shop 1:Stock", "", 1},
+        // Held open here (an editor, a run), the entry keeps its ID until nothing holds it; the other writer's
+        // entry of that ID stays out of this list meanwhile.
+        TMergeCase{"AHeldEntryAddedOnBothWaitsForItsMove", "0:Shop", "0:Shop 1:Sales*", "0:Shop 1:Stock",
+                   "0:Shop 1:Sales", "", 1},
+        // A file whose highest ID is at the top of the range: the move takes the smallest ID no side holds.
+        TMergeCase{"AddedOnBothAtTheTopOfTheRange", "0:Shop ^2147483647", "0:Shop 1:Sales", "0:Shop 1:Stock 2:Old",
+                   "0:Shop 1:Stock 2:Old 3:Sales", "1>3", 2147483647}),
     [](const testing::TestParamInfo<TMergeCase>& I) { return std::string(I.param.Name); });
 
 } // namespace
@@ -171,8 +185,59 @@ TEST(ProjectListFollow, TheWindowsEntriesStayTheSameObjects) {
 
 namespace {
 
+struct TIDCase {
+    const char* Name;
+    const char* List;
+    // The IDs the run history still refers to.
+    QList<int> History;
+    int First, Second;
+};
+
+void PrintTo(const TIDCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class ProjectListIDs : public testing::TestWithParam<TIDCase> {
+protected:
+    static void SetUpTestSuite() { RegisterListClasses(); }
+};
+
+// A list whose highest ID is anywhere (a damaged or hand-edited file): a new entry's ID is never negative, never one
+// an entry or a history row holds, never in the range of a project run by its path; a temporary entry's is in that
+// range and held by no entry either.
+TEST_P(ProjectListIDs, ANewEntryTakesAnIDNothingHolds) {
+    const TIDCase& C = GetParam();
+    TProjectList List;
+    Fill(List, C.List);
+    List.IDHeldElsewhere = [&](int ID) { return C.History.contains(ID); };
+    EXPECT_EQ(List.Add()->ID, C.First);
+    EXPECT_EQ(List.Add()->ID, C.Second);
+    const int Temporary = List.AddTemporary()->ID;
+    const int Another = List.AddTemporary()->ID;
+    EXPECT_GE(Temporary, 1 << 30);
+    EXPECT_GE(Another, 1 << 30);
+    QSet<int> IDs;
+    for (int I = 0; I < List.Count(); ++I)
+        IDs.insert(List.GetItem(I)->ID);
+    EXPECT_EQ(IDs.size(), List.Count());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyHighest, ProjectListIDs,
+    testing::Values(TIDCase{"Ordinary", "0:Shop ^4", {}, 5, 6},
+                    TIDCase{"AtTheTopOfInt", "0:Shop 1:Orders ^2147483647", {}, 2, 3},
+                    TIDCase{"OneBelowTheTopOfInt", "0:Shop ^2147483646", {}, 1, 2},
+                    TIDCase{"AtTheTopOfTheListedRange", "0:Shop 2:Orders ^1073741823", {1}, 3, 4},
+                    TIDCase{"OneBelowTheTopOfTheListedRange", "0:Shop ^1073741822", {}, 1073741823, 1},
+                    TIDCase{"InTheRangeOfARunByPath", "0:Shop ^1073741824", {}, 1, 2},
+                    TIDCase{"AnEntryInTheRangeOfARunByPath", "0:Shop 1073741824:Odd 1073741825:Odder", {}, 1, 2},
+                    TIDCase{"NegativeInTheFile", "0:Shop ^-7", {}, 1, 2},
+                    TIDCase{"AHistoryRowPastTheHighest", "0:Shop", {1, 2}, 3, 4}),
+    [](const testing::TestParamInfo<TIDCase>& I) { return std::string(I.param.Name); });
+
 // opRunFile: a quiet run of a project file by its path, which lists it for the run alone.
-enum TOp { opDelete, opAdd, opRunFile, opRename, opRun, opSave };
+// opHold, opRelease: the writer opens an editor of the project, or closes it.
+enum TOp { opDelete, opAdd, opRunFile, opRename, opRun, opSave, opHold, opRelease };
 
 struct TStep {
     char Writer; // 'A' the window, 'B' the other writer (a second window, a quiet run)
@@ -207,9 +272,11 @@ struct TWriter {
     explicit TWriter(const QString& File) {
         Xml.WriteFilename(File);
         Xml.LoadList(&List);
+        Xml.HeldHere = [this](const TProjectListItem& E) { return Held.contains(E.ProjectName); };
     }
     TXMLProjectList Xml;
     TProjectList List;
+    QSet<QString> Held;
 };
 
 class TwoWriters : public testing::TestWithParam<TSequence> {
@@ -260,6 +327,12 @@ TEST_P(TwoWriters, NeverLoseAProjectInAnyOrderOfSaves) {
             ASSERT_TRUE(Item);
             Item->LastRun = QString::fromLatin1(S.Arg).toDouble();
             break;
+        case opHold:
+            W.Held.insert(Name);
+            break;
+        case opRelease:
+            W.Held.remove(Name);
+            break;
         case opSave: {
             ASSERT_TRUE(W.Xml.Save(&W.List, nullptr, nullptr));
             EXPECT_EQ(Describe(TWriter(File).List), S.File);
@@ -288,6 +361,24 @@ INSTANTIATE_TEST_SUITE_P(
                          "0:Shop 1:Orders 2:Old 3:Stock 4:Sales"),
                    Saves('A', "0:Shop 1:Orders 2:Old 3:Stock 4:Sales", "0:Shop 1:Orders 2:Old 3:Stock 4:Sales",
                          "0:Shop 1:Orders 2:Old 3:Stock 4:Sales")}},
+        // A's new project has its editor open when B's new one takes its ID: A's keeps the ID until the editor
+        // closes, the file keeps B's, and neither list ever shows the other's project under its own.
+        TSequence{"BothAddWhileOneIsHeldOpen",
+                  {Do('A', opAdd, "Stock"), Do('A', opHold, "Stock"), Do('B', opAdd, "Sales"),
+                   Saves('B', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Do('A', opRename, "Stock", "Stock2"), Do('A', opHold, "Stock2"),
+                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock2",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Saves('B', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock2",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Do('A', opRelease, "Stock2"),
+                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2", "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Saves('B', "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2", "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2",
+                         "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2")}},
         TSequence{"RenameAfterADeleteElsewhere",
                   {Do('B', opDelete, "Old"), Saves('B', "0:Shop 1:Orders", "0:Shop 1:Orders 2:Old", "0:Shop 1:Orders"),
                    Do('A', opRename, "Old", "Archive"),
@@ -316,5 +407,89 @@ INSTANTIATE_TEST_SUITE_P(
                    Saves('A', "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old"),
                    Saves('B', "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old")}}),
     [](const testing::TestParamInfo<TSequence>& I) { return std::string(I.param.Name); });
+
+} // namespace
+
+namespace {
+
+// One writer of the file with its groups and servers, as a window holds them.
+struct TWindow {
+    explicit TWindow(const QString& File) {
+        Xml.WriteFilename(File);
+        Xml.LoadList(&List);
+        Xml.LoadGroups(&Groups);
+        Xml.LoadServers(&Servers);
+        List.SetActiveGroups(&Groups);
+    }
+    bool Save() { return Xml.Save(&List, &Groups, &Servers); }
+    TProjectGroup* NewGroup(const QString& Name, const QString& Project) {
+        TProjectGroup* G = Groups.Add();
+        G->GroupName = Name;
+        List.FindByName(Project)->ProjectGroupID = G->GroupID;
+        return G;
+    }
+    void Remember(const QString& Server) {
+        TServerListItem* S = Servers.Add();
+        S->WriteServerName(Server);
+        S->WriteServerClass(scMySQL);
+    }
+    // Each project with the name of its group, and the remembered servers.
+    std::string Describe() const {
+        QStringList Parts;
+        for (int I = 0; I < List.Count(); ++I) {
+            const int At = Groups.IDPosInList(List.GetItem(I)->ProjectGroupID);
+            Parts << List.GetItem(I)->ProjectName + u'@' +
+                         (At < 0 ? QStringLiteral("?") : Groups.GetItem(At)->GroupName);
+        }
+        for (int I = 0; I < Servers.Count(); ++I)
+            Parts << Servers.GetItem(I)->ReadServerName();
+        Parts.sort();
+        return Parts.join(u' ').toStdString();
+    }
+    TXMLProjectList Xml;
+    TProjectList List;
+    TProjectGroups Groups;
+    TServerList Servers;
+};
+
+// Two windows each make a group under the one free GroupID, put a project in it and remember a server; a third never
+// touches groups. Whoever saves first, every group and server stays, each project in the group of its name, and
+// the third window writes no "Unknown Group".
+TEST(TwoWritersOfGroups, GroupsServersAndEachProjectsGroupStay) {
+    RegisterListClasses();
+    for (const bool AFirst : {true, false}) {
+        SCOPED_TRACE(AFirst ? "A saves first" : "B saves first");
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath(QStringLiteral("SZSS_ProjectList.xml"));
+        {
+            TProjectList Start;
+            Fill(Start, "0:Shop 1:Orders 2:Old");
+            TProjectGroups Groups;
+            FillGroupsDefault(Groups);
+            TServerList Servers;
+            TXMLProjectList Xml;
+            Xml.WriteFilename(File);
+            ASSERT_TRUE(Xml.Save(&Start, &Groups, &Servers));
+        }
+        TWindow A(File), B(File), C(File);
+        A.NewGroup(QStringLiteral("Nightly"), QStringLiteral("Shop"));
+        A.Remember(QStringLiteral("alpha"));
+        B.NewGroup(QStringLiteral("Weekly"), QStringLiteral("Orders"));
+        B.Remember(QStringLiteral("beta"));
+        ASSERT_TRUE((AFirst ? A : B).Save());
+        ASSERT_TRUE((AFirst ? B : A).Save());
+        ASSERT_TRUE((AFirst ? A : B).Save());
+        // The third window takes the file's changes as its watch over the file does, then closes.
+        ASSERT_TRUE(C.Xml.TakeFileChanges(&C.List, &C.Groups, &C.Servers));
+        C.List.SetActiveGroups(&C.Groups);
+        ASSERT_TRUE(C.Save());
+        const std::string Expected = "Old@(Default) Orders@Weekly Shop@Nightly alpha beta";
+        EXPECT_EQ(A.Describe(), Expected);
+        EXPECT_EQ(B.Describe(), Expected);
+        EXPECT_EQ(C.Describe(), Expected);
+        EXPECT_EQ(TWindow(File).Describe(), Expected);
+        EXPECT_EQ(TWindow(File).Groups.Count(), 3);
+    }
+}
 
 } // namespace

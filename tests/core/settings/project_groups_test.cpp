@@ -3,8 +3,10 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_layout_cfg.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -234,5 +236,126 @@ TEST(HistoryList, FindsAndSortsByLastUse) {
     EXPECT_EQ(History.FindByName(QStringLiteral("p0"))->PID, 0);
     EXPECT_EQ(History.FindByID(9), nullptr);
 }
+
+// "0:Default 1:Nightly": groups by GroupID and name; ?5 a placeholder for GroupID 5 ("Unknown Group").
+void FillGroups(TProjectGroups& Groups, const char* Text) {
+    for (const QString& Part : QString::fromLatin1(Text).split(u' ', Qt::SkipEmptyParts)) {
+        auto* G = static_cast<TProjectGroup*>(Groups.TCollection::Add());
+        if (Part.startsWith(u'?')) {
+            G->GroupID = Part.mid(1).toInt();
+            G->GroupName = QStringLiteral("Unknown");
+            G->Placeholder = true;
+            continue;
+        }
+        G->GroupID = Part.section(u':', 0, 0).toInt();
+        G->GroupName = Part.section(u':', 1);
+    }
+}
+
+std::string DescribeGroups(const TProjectGroups& Groups) {
+    QMap<int, QString> ByID;
+    for (int I = 0; I < Groups.Count(); ++I)
+        ByID.insert(Groups.GetItem(I)->GroupID, Groups.GetItem(I)->GroupName);
+    QStringList Parts;
+    for (auto It = ByID.cbegin(); It != ByID.cend(); ++It)
+        Parts << QStringLiteral("%1:%2").arg(It.key()).arg(It.value());
+    return Parts.join(u' ').toStdString();
+}
+
+struct TGroupMergeCase {
+    const char* Name;
+    const char* Base;
+    const char* Mine;
+    const char* Disk;
+    QList<int> Named; // GroupIDs a project still names
+    const char* Merged;
+    const char* Moved; // "old>new"
+};
+
+void PrintTo(const TGroupMergeCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class ProjectGroupsMerge : public testing::TestWithParam<TGroupMergeCase> {};
+
+// Two writers' groups keep what either did, as their projects do.
+TEST_P(ProjectGroupsMerge, KeepsWhatEitherWriterDid) {
+    const TGroupMergeCase& C = GetParam();
+    TProjectGroups Base, Mine, Disk;
+    FillGroups(Base, C.Base);
+    FillGroups(Mine, C.Mine);
+    FillGroups(Disk, C.Disk);
+    const QHash<int, int> Moved = MergeProjectGroups(Base, Mine, Disk, [&](int ID) { return C.Named.contains(ID); });
+    EXPECT_EQ(DescribeGroups(Mine), C.Merged);
+    QStringList Moves;
+    for (auto It = Moved.cbegin(); It != Moved.cend(); ++It)
+        Moves << QStringLiteral("%1>%2").arg(It.key()).arg(It.value());
+    EXPECT_EQ(Moves.join(u' ').toStdString(), C.Moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeLists, ProjectGroupsMerge,
+    testing::Values(
+        TGroupMergeCase{"AddedOnBothUnderOneIDBothStay",
+                        "0:Default",
+                        "0:Default 1:Nightly",
+                        "0:Default 1:Weekly",
+                        {},
+                        "0:Default 1:Weekly 2:Nightly",
+                        "1>2"},
+        TGroupMergeCase{"OneNameAddedOnBothIsOneGroup",
+                        "0:Default",
+                        "0:Default 1:Nightly",
+                        "0:Default 1:nightly",
+                        {},
+                        "0:Default 1:Nightly",
+                        ""},
+        TGroupMergeCase{"ARenameThereShows", "1:Nightly", "1:Nightly", "1:Daily", {}, "1:Daily", ""},
+        TGroupMergeCase{"BothRenamedMineHolds", "1:Nightly", "1:Hourly", "1:Daily", {}, "1:Hourly", ""},
+        TGroupMergeCase{"RemovedThereUnchangedHereGoes",
+                        "1:Nightly 2:Weekly",
+                        "1:Nightly 2:Weekly",
+                        "1:Nightly",
+                        {},
+                        "1:Nightly",
+                        ""},
+        TGroupMergeCase{"RemovedThereAProjectStillNamesItStays",
+                        "1:Nightly 2:Weekly",
+                        "1:Nightly 2:Weekly",
+                        "1:Nightly",
+                        {2},
+                        "1:Nightly 2:Weekly",
+                        ""},
+        TGroupMergeCase{"RemovedThereRenamedHereStays",
+                        "1:Nightly 2:Weekly",
+                        "1:Nightly 2:Fortnightly",
+                        "1:Nightly",
+                        {},
+                        "1:Nightly 2:Fortnightly",
+                        ""},
+        TGroupMergeCase{"RemovedHereUnchangedThereGoes",
+                        "1:Nightly 2:Weekly",
+                        "1:Nightly",
+                        "1:Nightly 2:Weekly",
+                        {},
+                        "1:Nightly",
+                        ""},
+        TGroupMergeCase{"RemovedHereRenamedThereComesBack",
+                        "1:Nightly 2:Weekly",
+                        "1:Nightly",
+                        "1:Nightly 2:Fortnightly",
+                        {},
+                        "1:Nightly 2:Fortnightly",
+                        ""},
+        TGroupMergeCase{"APlaceholderTakesTheOtherWritersGroup",
+                        "0:Default",
+                        "0:Default ?5",
+                        "0:Default 5:Nightly",
+                        {5},
+                        "0:Default 5:Nightly",
+                        ""},
+        TGroupMergeCase{
+            "APlaceholderNoOneElseHasStays", "0:Default", "0:Default ?5", "0:Default", {5}, "0:Default 5:Unknown", ""}),
+    [](const testing::TestParamInfo<TGroupMergeCase>& I) { return std::string(I.param.Name); });
 
 } // namespace

@@ -323,7 +323,7 @@ class MaskSqlLiteralsOf : public testing::TestWithParam<TMaskCase> {};
 // Whatever the session's quoting settings, and wherever the statement is cut, no character of a literal shows.
 TEST_P(MaskSqlLiteralsOf, ShowsNoCharacterOfALiteral) {
     const TMaskCase& C = GetParam();
-    EXPECT_EQ(MaskSqlLiterals(C.Sql, C.Lang, 200), C.Shown);
+    EXPECT_EQ(MaskSqlLiterals(C.Sql, C.Lang, 200).toStdString(), C.Shown.toStdString());
     for (qsizetype Cut = 1; Cut <= C.Sql.size(); ++Cut) {
         const QString Shown = MaskSqlLiterals(C.Sql.left(Cut), C.Lang, 200);
         EXPECT_LE(Shown.size(), 200);
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMaskCase{"MySqlBackslashEscape", ltMYSQL, "INSERT INTO t VALUES ('it\\'s', 'zkw')",
                   "INSERT INTO t VALUES ('...'"},
         TMaskCase{"MySqlDoubledQuotes", ltMYSQL, "INSERT INTO t VALUES ('it''s', 'zkw', 2)",
-                  "INSERT INTO t VALUES ('...', '...', 2)"},
+                  "INSERT INTO t VALUES ('...', '...', '...')"},
         TMaskCase{"MySqlDoubleQuotesOfTheDefaultMode", ltMYSQL, "CREATE USER u IDENTIFIED BY \"zkw\"",
                   "CREATE USER u IDENTIFIED BY '...'"},
         // Under ANSI_QUOTES "a\" is a name; the default mode reads a string up to the next quote.
@@ -391,16 +391,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "/*!50001 CREATE DEFINER='zkw'@'%' VIEW v AS SELECT 'zkw' */ /*M!100100 SELECT 'zkw' */",
                   "/*!50001 CREATE DEFINER='...'@'...' VIEW v AS SELECT '...' */ /*M!100100 SELECT '...' */"},
         TMaskCase{"OracleCommentsDoNotNest", ltOracle, "SELECT /* a /* b */ 'zkw' */ 1 FROM DUAL",
-                  "SELECT /* a /* b */ '...' */ 1 FROM DUAL"},
+                  "SELECT /* '...' */ '...' */ '...' FROM DUAL"},
         TMaskCase{"MySqlCommentsDoNotNest", ltMYSQL, "SELECT /* a /* b */ 'zkw' */ 1",
-                  "SELECT /* a /* b */ '...' */ 1"},
+                  "SELECT /* '...' */ '...' */ '...'"},
         // Skipped by an older server, a versioned comment holds one comment of its own.
         TMaskCase{"MySqlSkippedVersionedCommentHoldsOneComment", ltMYSQL, "/*!99999 /* */ ' */ 'zkw' -- '",
                   "/*!99999 /* */ '...'"},
-        TMaskCase{"MySqlDashesBeforeAQuoteAreMinusSigns", ltMYSQL, "SELECT 1--'zkw'", "SELECT 1--'...'"},
+        TMaskCase{"MySqlDashesBeforeAQuoteAreMinusSigns", ltMYSQL, "SELECT 1--'zkw'", "SELECT '...'--'...'"},
         TMaskCase{"MySqlLineCommentsEndAtALineFeed", ltMYSQL, "SELECT 1 -- a\r it's\n, 'zkw'",
-                  "SELECT 1 -- a it's , '...'"},
-        TMaskCase{"MySqlHashStartsACommentInsideAName", ltMYSQL, "SELECT a#b 'x\n, 'zkw'", "SELECT a#b 'x , '...'"}),
+                  "SELECT '...' -- '...' , '...'"},
+        TMaskCase{"MySqlHashStartsACommentInsideAName", ltMYSQL, "SELECT a#b 'x\n, 'zkw'", "SELECT a#'...' , '...'"},
+        // Numbers and what comments hold are the user's data too; names and the statement's words stay.
+        TMaskCase{"MySqlNumbers", ltMYSQL, "INSERT INTO t1 (col2) VALUES (4111111111111111, -3.25, 6.02e23, .5, 7E-3)",
+                  "INSERT INTO t1 (col2) VALUES ('...', -'...', '...', '...', '...')", "34567"},
+        TMaskCase{"SqlServerMoneyAndExponents", ltSQLSvr, "SELECT $31337.25, 7E+3, 8e4 FROM t1",
+                  "SELECT $'...', '...', '...' FROM t1", "345678"},
+        TMaskCase{"OracleNumbers", ltOracle, "SELECT 31337, 4.5E-3 FROM t1", "SELECT '...', '...' FROM t1", "34578"},
+        TMaskCase{"MySqlBitLiterals", ltMYSQL, "SELECT 0b0110, 0B1 FROM t", "SELECT 0b'...', 0B'...' FROM t", "1"},
+        TMaskCase{"MySqlComments", ltMYSQL, "SELECT a -- zkw\n FROM t # zkw\n/* zkw */ WHERE b = c",
+                  "SELECT a -- '...' FROM t # '...' /* '...' */ WHERE b = c"},
+        TMaskCase{"SqlServerComments", ltSQLSvr, "SELECT a -- zkw\n FROM t /* zkw /* zkw */ */ WHERE b = c",
+                  "SELECT a -- '...' FROM t /* '...' */ WHERE b = c"},
+        TMaskCase{"OracleComments", ltOracle, "SELECT a -- zkw\nFROM t /* zkw */",
+                  "SELECT a -- '...' FROM t /* '...' */"},
+        TMaskCase{"AnUnendedComment", ltSQLSvr, "SELECT a FROM t /* zkw", "SELECT a FROM t /* '...'"},
+        TMaskCase{"MySqlUnendedComment", ltMYSQL, "SELECT a FROM t /* zkw", "SELECT a FROM t /* '...'"}),
     [](const testing::TestParamInfo<TMaskCase>& I) { return std::string(I.param.Name); });
 
 } // namespace

@@ -26,10 +26,13 @@
 #include "tests/support/snapshot_round_trip.h"
 #include "ui/projects/project_manager.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -505,6 +508,48 @@ TEST_F(CommandLineRun, AQuietRunWhileTheWindowIsOpenKeepsItsLastRunThroughTheWin
     Window.reset();
     EXPECT_EQ(LastRunOnDisk("Shop"), RunsLastRun);
     EXPECT_GE(LastRunOnDisk("Orders nightly"), 0.0);
+}
+
+// Another writer holds the list file while the quiet run ends, longer than the run's hard end waits: the close waits
+// for the lock and writes the list, the run ending only after that with its own code (1: the script was saved).
+TEST_F(CommandLineRun, AQuietCloseHeldUpWhileItWritesIsNotCut) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    OneColumnMore(Src, Tgt);
+    SaveProject("Shop", Src, Tgt, {CSave});
+    SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    // The hard end's grace is 5 s at the least.
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "5"));
+    const QString ListFile = Projects + "SZSS_ProjectList.xml";
+    const auto LastRunOnDisk = [&] {
+        TXMLProjectList Reader;
+        Reader.WriteFilename(ListFile);
+        TProjectList Read;
+        const TProjectListItem* I = Reader.LoadList(&Read) ? Read.FindByName("Shop") : nullptr;
+        return I ? I->LastRun : -1.0;
+    };
+    // The run writes the list at its close alone: the lock is held from its start, let go 8 s later.
+    QLockFile Held(ListFile + ".lock");
+    ASSERT_TRUE(Held.tryLock(0));
+    QElapsedTimer Since;
+    Since.start();
+    // Set while the run still runs: a close cut by the hard end is over before.
+    QDateTime Released;
+    ASSERT_TRUE(Run({"Shop", "/Q"}, 120000, {},
+                    [&](QProcess&) {
+                        if (Held.isLocked() && Since.elapsed() > 8000) {
+                            Held.unlock();
+                            Released = QDateTime::currentDateTime();
+                        }
+                    })
+                    .EndedWith(1))
+        << Describe(R);
+    ASSERT_TRUE(Released.isValid()) << Describe(R);
+    // The close's own save landed once the lock was free, with the run's Last Run.
+    EXPECT_GT(LastRunOnDisk(), 40000.0);
+    EXPECT_GE(QFileInfo(ListFile).lastModified(), Released.addMSecs(-1000));
+    EXPECT_FALSE(QFile::exists(ListFile + ".lock"));
 }
 
 // A quiet run in a fresh home (no machine settings, no settings file) keeps its error log in the project folder it

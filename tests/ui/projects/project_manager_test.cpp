@@ -1018,8 +1018,9 @@ TEST_F(ProjectManager, ASavedRenameIsOnTheListOnDiskAtOnce) {
 
 // While the window is open, another writer's save (a quiet run's Last Run, its rename, a project it added and one it
 // deleted) shows on the cards when the file changes, with no save of the window's own. A project the window holds
-// open in a tab stays, and the window's new project, whose ID the other writer's new one took, moves to a free ID
-// with its tab and its history.
+// open in a tab stays. The window's new project, whose ID the other writer's new one took, keeps it while its editor
+// is open (what is queued under the ID stays its own), and moves to a free ID with its history once nothing holds
+// it; the other writer's project shows then.
 TEST_F(ProjectManager, AnotherWritersSaveShowsOnTheCardsWhileTheWindowIsOpen) {
     {
         TProjectList L;
@@ -1070,22 +1071,28 @@ TEST_F(ProjectManager, AnotherWritersSaveShowsOnTheCardsWhileTheWindowIsOpen) {
     ASSERT_TRUE(Other.Save(&Theirs, nullptr, nullptr));
     const QByteArray Written = FileText(ListFile());
 
-    ASSERT_TRUE(PumpUntil([&] { return PM->ProjectList()->FindByName("Stock"); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Shop->LastRun == Ran; }, 5000));
     EXPECT_EQ(PM->ProjectList()->FindByName("Shop"), Shop);
-    EXPECT_EQ(Shop->LastRun, Ran);
     EXPECT_TRUE(PM->ProjectList()->FindByName("Orders nightly"));
     EXPECT_FALSE(PM->ProjectList()->FindByName("Orders"));
     EXPECT_FALSE(PM->ProjectList()->FindByName("Old"));
     EXPECT_EQ(PM->ProjectList()->FindByName("Held"), Held);
+    EXPECT_FALSE(PM->ProjectList()->FindByName("Stock"));
+    EXPECT_EQ(Mine->ID, 4);
+    EXPECT_EQ(Mgr->ItemAt(2)->ProjectItem, Mine);
+    // Taking them wrote nothing.
+    EXPECT_EQ(FileText(ListFile()), Written);
+
+    Mine->WriteSaved(true);
+    Mgr->CloseAll(Mine);
+    PM->SaveProjectStuff(false, false);
+    ASSERT_TRUE(PM->ProjectList()->FindByName("Stock"));
     EXPECT_EQ(PM->ProjectList()->FindByName("Stock")->ID, 4);
     EXPECT_EQ(PM->ProjectList()->FindByName("Untitled 1"), Mine);
     EXPECT_EQ(Mine->ID, 5);
-    EXPECT_EQ(Mgr->ItemAt(2)->ProjectItem, Mine);
     ASSERT_EQ(PM->History().Count(), 1);
     EXPECT_EQ(PM->History().GetItem(0)->PID, 5);
     EXPECT_EQ(PM->ShownProjects(), 5);
-    // Taking them wrote nothing.
-    EXPECT_EQ(FileText(ListFile()), Written);
     Focus(Shop);
     PM->CardAt(PM->vEd->visualRect(PM->vEd->currentIndex()).center(), false);
     EXPECT_EQ(PM->fProjectItem->lLastRun->text(),

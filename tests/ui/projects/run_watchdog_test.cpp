@@ -74,7 +74,7 @@ TEST(RunWatchdog, AsksEveryServerAtOnceOffTheMainThreadWithinOneBound) {
     EXPECT_EQ(Servers.Asked, 2) << "every statement is asked at once";
     EXPECT_EQ(Servers.Answered, 0);
     EXPECT_GT(Ticks, 20) << "the main thread's events went on during the check";
-    EXPECT_TRUE(Doing.contains("\"UPDATE t SET p = '...' WHERE id = 1\": the server did not answer within 1 s"))
+    EXPECT_TRUE(Doing.contains("\"UPDATE t SET p = '...' WHERE id = '...'\": the server did not answer within 1 s"))
         << Doing.toStdString();
     EXPECT_FALSE(Doing.contains("zkw")) << Doing.toStdString();
 }
