@@ -954,6 +954,24 @@ bool TXMLProjectList::TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups
     return true;
 }
 
+namespace {
+// QLockFile keeps the system's reason to itself: a file written as it writes its own tells it (a full disk).
+QString WhyNoLockFile(const QString& LockName) {
+    QFile Probe(LockName + QStringLiteral(".why"));
+    QString Why;
+    if (!Probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        Why = Probe.errorString();
+    } else {
+        const QByteArray Line(64, '\n');
+        if (Probe.write(Line) != Line.size() || !Probe.flush()) Why = Probe.errorString();
+        Probe.close();
+        Probe.remove();
+    }
+    return Why.isEmpty() ? QStringLiteral("the lock file cannot be created")
+                         : QStringLiteral("the lock file cannot be created: %1").arg(Why);
+}
+} // namespace
+
 bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList) {
     const TCloseWriting Writing;
     FTookFileChanges = false;
@@ -987,7 +1005,7 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGro
                                           "written, the changes are kept for the next save.")
                                .arg(Filename(), Lock.error() == QLockFile::PermissionError
                                                     ? QStringLiteral("no permission to create its lock file")
-                                                    : QStringLiteral("the lock file cannot be created"));
+                                                    : WhyNoLockFile(Lock.fileName()));
         return false;
     }
     // What is written: the owner's list after it took the file's changes, temporary entries left out. A save without

@@ -380,7 +380,13 @@ TEST_F(CommandLineRun, AQuietRunWhoseListCannotBeWrittenKeepsItAndDoesNotEndWith
     Run({"Plain", "/R", "/Q"}, 60000);
     Disk.Free();
     EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
-    EXPECT_TRUE(R.Err.contains("The project list was not saved: Cannot write \"" + ListFile + "\"")) << Describe(R);
+    // The list's lock file may be what finds no room first; either way its line names the list and the reason.
+    const QStringList ListLines = R.Err.split(u'\n').filter(ListFile);
+    ASSERT_EQ(ListLines.size(), 1) << Describe(R);
+    EXPECT_TRUE(ListLines[0].startsWith("The project list was not saved: Cannot write \"" + ListFile + "\"") ||
+                ListLines[0].startsWith("The project list " + ListFile + " cannot be locked for writing"))
+        << Describe(R);
+    EXPECT_TRUE(ListLines[0].contains(Disk.NoRoomText())) << Describe(R);
     EXPECT_TRUE(R.Err.contains("The run history was not saved: Cannot write \"" + HistoryFile + "\"")) << Describe(R);
     EXPECT_TRUE(R.Err.contains(Disk.NoRoomText())) << Describe(R);
     ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly) && HistoryIn.open(QIODevice::ReadOnly));
