@@ -699,34 +699,6 @@ QByteArray Digest(const QByteArray& Bytes) {
     return QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256);
 }
 
-// The values a merge weighs: what the list file keeps of an item, its filter lists aside.
-bool Merged(const TPropInfo& Prop) {
-    switch (Prop.Kind()) {
-    case TPropKind::Integer:
-    case TPropKind::Boolean:
-    case TPropKind::Enumeration:
-    case TPropKind::Set:
-    case TPropKind::Int64:
-    case TPropKind::Float:
-    case TPropKind::Text:
-        return Prop.Stored() && Prop.Writable();
-    default:
-        return false;
-    }
-}
-
-bool SameValue(const TPropInfo& Prop, const TPersistent* A, const TPersistent* B) {
-    if (Prop.Kind() == TPropKind::Float) return Prop.GetFloat(A) == Prop.GetFloat(B);
-    if (Prop.Kind() == TPropKind::Text) return Prop.GetText(A) == Prop.GetText(B);
-    return Prop.GetOrd(A) == Prop.GetOrd(B);
-}
-
-bool SameItem(const TProjectListItem* A, const TProjectListItem* B) {
-    for (const TPropInfo& Prop : TProjectListItem::StaticClass()->Props())
-        if (Merged(Prop) && !SameValue(Prop, A, B)) return false;
-    return true;
-}
-
 // Two entries of one project file are one project, whoever added them.
 bool OneProject(const TProjectListItem& A, const TProjectListItem& B) {
     return !A.ProjectFilename.isEmpty() && A.ProjectFilename == B.ProjectFilename;
@@ -780,7 +752,6 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
         Highest = std::max(Highest, ID);
         return ID;
     };
-    const auto& Props = TProjectListItem::StaticClass()->Props();
     for (int I = 0; I < Mine.Count(); ++I) {
         const TProjectListItem* M = Mine.GetItem(I);
         if (M->IsTemporary) continue;
@@ -798,11 +769,10 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
         } else if (B && D) {
             TProjectListItem* Copy = AppendCopy(Out, *M, M->ID);
             // Most entries the other writer left as they were.
-            if (SameItem(D, B)) continue;
+            if (SameStoredValues(*D, *B)) continue;
             Result.NotMine.insert(M->ID);
-            for (const TPropInfo& Prop : Props)
-                if (Merged(Prop) && SameValue(Prop, M, B) && !SameValue(Prop, D, B)) Prop.CopyValue(D, Copy);
-        } else if (!B || !SameItem(M, B) || (HeldHere && HeldHere(*M))) {
+            TakeOthersChanges(*Copy, *M, *B, *D);
+        } else if (!B || !SameStoredValues(*M, *B) || (HeldHere && HeldHere(*M))) {
             // Added here, or removed there but changed (or held) here since.
             AppendCopy(Out, *M, M->ID);
         }
@@ -813,7 +783,7 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
         const TProjectListItem* B = Waiting.contains(D->ID) ? nullptr : InBase.value(D->ID);
         const TProjectListItem* M = InMine.value(D->ID);
         // Left where it is: merged above, or removed here and not changed there since.
-        if ((M && (B || OneProject(*M, *D))) || (!M && B && SameItem(D, B))) continue;
+        if ((M && (B || OneProject(*M, *D))) || (!M && B && SameStoredValues(*D, *B))) continue;
         AppendCopy(Out, *D, D->ID)->WriteSaved(true);
         Result.NotMine.insert(D->ID);
     }
@@ -843,7 +813,6 @@ void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
     // Taken out without deleting their files: another writer removed them.
     if (AnyGone) Mine.ExtractMarked(Gone);
     const TByID InMine = ListedByID(Mine);
-    const auto& Props = TProjectListItem::StaticClass()->Props();
     for (int I = 0; I < Out.Count(); ++I) {
         const TProjectListItem* E = Out.GetItem(I);
         if (!Merge.NotMine.contains(E->ID)) continue;
@@ -852,8 +821,7 @@ void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
             AppendCopy(Mine, *E, E->ID);
             continue;
         }
-        for (const TPropInfo& Prop : Props)
-            if (Merged(Prop) && !SameValue(Prop, E, M)) Prop.CopyValue(E, M);
+        TakeStoredValues(*M, *E);
     }
     Mine.WriteHighestID(Out.HighestID());
 }

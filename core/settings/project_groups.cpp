@@ -347,6 +347,11 @@ void TakeOthersChanges(TPersistent& Into, const TPersistent& Mine, const TPersis
             Prop.CopyValue(&Other, &Into);
 }
 
+void TakeStoredValues(TPersistent& Into, const TPersistent& From) {
+    for (const TPropInfo& Prop : Into.ClassType()->Props())
+        if (Weighed(Prop) && !SameValue(Prop, Into, From)) Prop.CopyValue(&From, &Into);
+}
+
 QHash<int, int> MergeProjectGroups(const TProjectGroups& Base, TProjectGroups& Mine, const TProjectGroups& Disk,
                                    const std::function<bool(int GroupID)>& InUse) {
     // A placeholder is no group of this writer's: the other writer's group of its GroupID replaces it.

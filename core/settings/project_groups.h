@@ -168,6 +168,8 @@ public:
 bool SameStoredValues(const TPersistent& A, const TPersistent& B);
 // Into, a copy of Mine's item, takes each such value Other changed since Base where Mine did not.
 void TakeOthersChanges(TPersistent& Into, const TPersistent& Mine, const TPersistent& Base, const TPersistent& Other);
+// Into takes each such value of From's that differs.
+void TakeStoredValues(TPersistent& Into, const TPersistent& From);
 
 // Two writers' groups of one list file merged by GroupID, as projects are merged: Base is the file as this writer
 // last read or wrote it, Disk the file now; Mine takes the result, its order first. A value one side changed takes
