@@ -49,8 +49,8 @@ protected:
         F.Text[p] = Text;
         return p;
     }
-    // Runs one pass and waits for its completion on the main thread.
-    void RunPass() {
+    // Runs one pass and waits for its completion on the main thread; its errors, or a word that it never finished.
+    QStringList RunPass() {
         TProjectSaver saver;
         bool finished = false;
         saver.OnFinished = [&]() { finished = true; };
@@ -59,7 +59,8 @@ protected:
         t.start();
         while (!finished && t.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(finished);
+        EXPECT_TRUE(finished);
+        return finished ? saver.Errors() : QStringList{QStringLiteral("the pass never finished")};
     }
     static QByteArray ReadAll(const QString& Name) {
         QFile f(Name);
@@ -139,18 +140,10 @@ TEST_F(SaveQueueTest, AFailedWriteIsReportedAndKeptQueuedUntilALaterPassWritesIt
     ASSERT_TRUE(SetFreeAfterSave(lost));
     ASSERT_TRUE(SetFreeAfterSave(broken));
     {
-        TProjectSaver saver;
-        bool finished = false;
-        saver.OnFinished = [&]() { finished = true; };
-        saver.SaveAll();
-        QElapsedTimer t;
-        t.start();
-        while (!finished && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(finished);
-        ASSERT_EQ(saver.Errors().size(), 2);
-        EXPECT_TRUE(saver.Errors().front().contains(Dir.filePath("no/such/folder/x.wkf")));
-        EXPECT_TRUE(saver.Errors().back().contains("cannot serialise"));
+        const QStringList Errors = RunPass();
+        ASSERT_EQ(Errors.size(), 2);
+        EXPECT_TRUE(Errors.front().contains(Dir.filePath("no/such/folder/x.wkf")));
+        EXPECT_TRUE(Errors.back().contains("cannot serialise"));
     }
     EXPECT_TRUE(F.Written.isEmpty());
     EXPECT_FALSE(QFile::exists(Dir.filePath("y.wkf")));
@@ -182,18 +175,10 @@ TEST_F(SaveQueueTest, AWriteThatFindsNoRoomKeepsTheOldFile) {
     ASSERT_TRUE(SetFreeAfterSave(shop));
     Disk.Fill();
     {
-        TProjectSaver saver;
-        bool finished = false;
-        saver.OnFinished = [&]() { finished = true; };
-        saver.SaveAll();
-        QElapsedTimer t;
-        t.start();
-        while (!finished && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(finished);
-        ASSERT_EQ(saver.Errors().size(), 1);
-        EXPECT_TRUE(saver.Errors().front().contains(File)) << saver.Errors().front().toStdString();
-        EXPECT_TRUE(saver.Errors().front().contains(Disk.NoRoomText())) << saver.Errors().front().toStdString();
+        const QStringList Errors = RunPass();
+        ASSERT_EQ(Errors.size(), 1);
+        EXPECT_TRUE(Errors.front().contains(File)) << Errors.front().toStdString();
+        EXPECT_TRUE(Errors.front().contains(Disk.NoRoomText())) << Errors.front().toStdString();
     }
     Disk.Free();
     EXPECT_EQ(ReadAll(File), QByteArray("the project as it was"));
