@@ -89,6 +89,13 @@ protected:
         bool Data = false;  // a data compare project
         QString ExecScript; // what an "Execute a Script" step runs on the target, waited for
     };
+    // Both sides reached through the relay.
+    static TOptions Through(const TSeveringProxy& Relay) {
+        TOptions O;
+        O.Server = "127.0.0.1";
+        O.Port = Relay.Port();
+        return O;
+    }
     void SaveProject(const QString& Name, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QList<int>& Steps) {
         SaveProject(Name, Src, Tgt, Steps, TOptions());
     }
@@ -674,9 +681,7 @@ TEST_F(CommandLineRun, ARebuildCutAtAnyStatementKeepsEveryRowAndTheNextRunConver
         };
         TSeveringProxy Relay(server.Host, quint16(server.Port));
         ASSERT_NE(Relay.Port(), 0);
-        TOptions Relayed;
-        Relayed.Server = "127.0.0.1";
-        Relayed.Port = Relay.Port();
+        const TOptions Relayed = Through(Relay);
         List.Clear();
         SaveProject("Rebuild", Src, Tgt, {CSave, CExecute}, Relayed);
         SaveListAnew();
@@ -803,9 +808,7 @@ TEST_F(CommandLineRun, ARunThatEndsWhileItsWatchdogWaitsOnTheServerEndsWithItsOw
     OneColumnMore(Src, Tgt);
     TSeveringProxy Relay(server.Host, quint16(server.Port));
     ASSERT_NE(Relay.Port(), 0);
-    TOptions Relayed;
-    Relayed.Server = "127.0.0.1";
-    Relayed.Port = Relay.Port();
+    const TOptions Relayed = Through(Relay);
     SaveProject("Locked", Src, Tgt, {CSave, CExecute}, Relayed);
     SaveList();
     TSettingsStore Store(Home.MachineSettingsFile());
@@ -996,9 +999,7 @@ TEST_F(CommandLineRun, AnAnswerLostDuringAHistoryRunsDeploymentEndsWithTheScript
     OneColumnMore(Src, Tgt);
     TSeveringProxy Relay(server.Host, quint16(server.Port));
     ASSERT_NE(Relay.Port(), 0);
-    TOptions Relayed;
-    Relayed.Server = "127.0.0.1";
-    Relayed.Port = Relay.Port();
+    const TOptions Relayed = Through(Relay);
     SaveProject("Lost", Src, Tgt, {}, Relayed);
     SaveList();
 
