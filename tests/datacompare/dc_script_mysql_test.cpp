@@ -582,7 +582,29 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
         // The kept file brings them back as they were.
         EXPECT_EQ(RunOnTarget(Kept), QStringList()) << Text(Kept).toStdString();
         EXPECT_EQ(Triggers(), Before) << Text(Kept).toStdString();
+        ASSERT_TRUE(QFile::remove(Kept));
     }
+
+    // A create that fails on a sound link: the file keeps what restores that trigger alone.
+    Tgt->Exec(QStringLiteral("DELETE FROM tr"));
+    TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
+        if (Query.contains(QLatin1String("TRIGGER tr_bi BEFORE")))
+            Tgt->Exec(QStringLiteral("CREATE TRIGGER tr_bi BEFORE UPDATE ON tr FOR EACH ROW SET NEW.note = 'p'"));
+    });
+    EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
+    EXPECT_TRUE(LastRunMsg.contains(
+        QStringLiteral("The triggers tr_bi were not created again: the statements that restore them are kept in %1")
+            .arg(Kept)))
+        << LastRunMsg.toStdString();
+    EXPECT_EQ(TriggerAsCreated(*Tgt, Names[1]), Before[1]);
+    const QString Left = Text(Kept);
+    EXPECT_TRUE(Left.contains(QLatin1String("TRIGGER tr_bi BEFORE")) && !Left.contains(QLatin1String("tr_bi2")))
+        << Left.toStdString();
+    Tgt->Exec(QStringLiteral("DROP TRIGGER tr_bi"));
+    EXPECT_EQ(RunOnTarget(Kept), QStringList()) << Left.toStdString();
+    EXPECT_EQ(TriggerAsCreated(*Tgt, Names[0]), Before[0]);
 }
 
 // A DATE mapped to a DATETIME is the same value at midnight; a day or a time that differs is scripted, and the
