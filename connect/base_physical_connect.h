@@ -4,6 +4,7 @@
 #include "connect/load_support.h"
 #include "core/base/string_list.h"
 #include "core/model/row_transport.h"
+#include "core/project/closing_flags.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -189,6 +190,13 @@ private:
         int Line = 0;
         // The tail's statements that could not run, in their order.
         QStringList TailUnrun;
+        // Written before the first trigger is dropped: the tail's statements in KeptFile, the triggers they create,
+        // and those created again so far. The file goes once all are back.
+        QString KeptFile;
+        QStringList Tail, KeptTriggers, Restored;
+        std::unique_ptr<TCutRunNote> KeptNote;
+        // The tail could not be kept: no trigger was dropped, so none is created again.
+        bool NoneDropped = false;
     };
     // Whether a failed statement took the run's session with it (the link, the server, or a time-out that closed it).
     bool SessionGone(const std::exception& E) const;
@@ -196,6 +204,14 @@ private:
     // The end of a run whose session was lost, or whose tail did not run whole: its failure, and the tail's
     // statements kept for the user.
     void EndLostRun();
+    // Keeps the tail in a file before the first trigger is dropped; false when it could not be written.
+    bool KeepTail();
+    // The tail's statements as the runner cuts them, from a second pass over the script.
+    QStringList TailStatements() const;
+    // The message that names the triggers not yet back and the file that restores them.
+    QString KeptTailMessage() const;
+    // The script being run, to load it again.
+    const std::function<void(TScriptExec2&)>* FRunLoad = nullptr;
     // A handler wants the run to stop: false when it goes on instead, skipping to the tail or inside it.
     bool StopsRun();
     // The first error inside a block: the block is rolled back and its statements up to its end are not run.

@@ -6,6 +6,7 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
+#include "platform/os/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,63 @@ QString ShortStatement(QStringView Script) {
     return S.trimmed();
 }
 
+// A file of the tail's statements next to the script (or in the temporary folder for a script not read from a
+// file), under a name no earlier run took.
+QString FreeTailFileName(const QString& ScriptFile) {
+    const QFileInfo Script(ScriptFile);
+    const QString Folder = ScriptFile.isEmpty() ? QDir::tempPath() : Script.absolutePath();
+    const QString Base = ScriptFile.isEmpty() ? QStringLiteral("script") : Script.completeBaseName();
+    QString Name = QDir(Folder).filePath(Base + QStringLiteral("_not_run.sql"));
+    for (int N = 2; QFileInfo::exists(Name); ++N)
+        Name = QDir(Folder).filePath(QStringLiteral("%1_not_run_%2.sql").arg(Base).arg(N));
+    return Name;
+}
+
+// The statements as a script of the language runs them again: a MySQL statement with semicolons of its own inside
+// a DELIMITER pair, a SQL Server batch ended by GO, an Oracle block by a slash.
+QString RunnableText(TLoadType Lang, const QStringList& Statements) {
+    QString R;
+    for (QString S : Statements) {
+        if (Lang == ltSQLServer) {
+            R += S + QStringLiteral("\nGO\n");
+        } else if (Lang == ltOracle) {
+            R += S + QStringLiteral("\n/\n");
+        } else {
+            while (S.endsWith(u';'))
+                S = S.chopped(1).trimmed();
+            if (!S.contains(u';')) {
+                R += S + QStringLiteral(";\n");
+                continue;
+            }
+            QString Delimiter = QStringLiteral("$$");
+            for (const char* Other : {"//", ";;", "$$$$", "@@@@"})
+                if (S.contains(Delimiter)) Delimiter = QString::fromLatin1(Other);
+            R += QStringLiteral("DELIMITER %1\n%2\n%1\nDELIMITER ;\n").arg(Delimiter, S);
+        }
+    }
+    return R;
+}
+
+// The triggers the statements create, as they name them.
+QStringList TriggersCreated(const QStringList& Statements) {
+    static const QRegularExpression Create(
+        QStringLiteral(
+            R"(\bCREATE\b[^;]*?\bTRIGGER\s+((?:`[^`]*(?:``[^`]*)*`|\[[^\]]*\]|"[^"]*"|[\w$.]+)(?:\.(?:`[^`]*`|\[[^\]]*\]|"[^"]*"|[\w$]+))?))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList Names;
+    for (const QString& S : Statements)
+        if (const QRegularExpressionMatch M = Create.match(S); M.hasMatch()) Names << M.captured(1);
+    return Names;
+}
+
+// What a kept file holds: the statements, after a line that says what they are for.
+QByteArray KeptText(TLoadType Lang, const QStringList& Statements) {
+    return (QStringLiteral("-- The closing section of a script run that ended before it ran it whole: run it to put "
+                           "back what the script took off.\n") +
+            RunnableText(Lang, Statements))
+        .toUtf8();
+}
+
 } // namespace
 
 bool TBasePhysicalConnect::ProcessScriptBlock(const QString& Script) {
@@ -70,6 +128,7 @@ bool TBasePhysicalConnect::ProcessScriptFile(const QString& Filename) {
 
 void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& LoadScript, const QString& ScriptFile) {
     FRunFile = ScriptFile;
+    FRunLoad = &LoadScript;
     try {
         FScriptExec = std::make_unique<TScriptExec2>();
         // through the virtual handlers, so a subclass may replace them
@@ -100,12 +159,17 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
         EndLostRun();
         // The tail ran after a stop: the run still ends as stopped.
         if (FRun.Cancelled) FErrorMsg = QStringLiteral("Cancelled by user");
+        FRun.KeptNote.reset();
+        FRunLoad = nullptr;
         TDataStatus Status = dsDone;
         if (OnDataComplete) OnDataComplete(this, 0, Status, nullptr);
     } catch (const std::exception& E) {
         // the worker tells a failed run by ErrorMsg alone
         FErrorMsg = ExceptionText(E);
         if (FErrorMsg.isEmpty()) FErrorMsg = QStringLiteral("The script run failed");
+        if (!FRun.KeptFile.isEmpty()) FErrorMsg += QStringLiteral(". ") + KeptTailMessage();
+        FRun.KeptNote.reset();
+        FRunLoad = nullptr;
         FScriptExec.reset();
         ReleaseRunComponents();
     }
@@ -179,6 +243,8 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
         FRun.SkipToTail = FRun.SkipBlock = FRun.BlockOpen = false;
     }
     if (FRun.SkipToTail) return;
+    // Triggers never dropped are not created again.
+    if (FRun.InTail && FRun.NoneDropped && !TriggersCreated({Script}).isEmpty()) return;
     if (FRun.TailLost) {
         // Another session would lack the script's settings: the tail's rest is kept, not run.
         FRun.TailUnrun << Script.trimmed();
@@ -206,9 +272,17 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
         EndsAtLoss();
         return;
     }
+    if (!FRun.InTail && FRun.TailAhead && FRun.KeptFile.isEmpty() && !FRun.NoneDropped &&
+        Word.startsWith(u"drop trigger") && !KeepTail()) {
+        // Without a kept copy of what restores them, the triggers stay: the body ends here, the tail runs.
+        FRun.NoneDropped = true;
+        Continue = !StopsRun();
+        return;
+    }
     FErrorMsg.clear();
     Continue = ExecuteQuery(Script, RowsProcessed);
     ErrMsg = FErrorMsg;
+    if (FRun.InTail && FErrorMsg.isEmpty()) FRun.Restored << TriggersCreated({Script});
     if (EndsAtLoss()) return;
     if (!FErrorMsg.isEmpty()) {
         // Nothing of a block is kept when part of it failed.
@@ -282,81 +356,88 @@ void TBasePhysicalConnect::NoteSessionLoss(const std::exception& E, const QStrin
     SetExecRow(FRun.LostAt, 1, Line, Status);
 }
 
-namespace {
-
-// A file of the tail's statements next to the script (or in the temporary folder for a script not read from a
-// file), under a name no earlier run took.
-QString FreeTailFileName(const QString& ScriptFile) {
-    const QFileInfo Script(ScriptFile);
-    const QString Folder = ScriptFile.isEmpty() ? QDir::tempPath() : Script.absolutePath();
-    const QString Base = ScriptFile.isEmpty() ? QStringLiteral("script") : Script.completeBaseName();
-    QString Name = QDir(Folder).filePath(Base + QStringLiteral("_not_run.sql"));
-    for (int N = 2; QFileInfo::exists(Name); ++N)
-        Name = QDir(Folder).filePath(QStringLiteral("%1_not_run_%2.sql").arg(Base).arg(N));
-    return Name;
+QStringList TBasePhysicalConnect::TailStatements() const {
+    TScriptExec2 Scan;
+    QStringList Tail;
+    Scan.OnRunScript = [&](auto*, const QString& Script, bool, bool&, int, QString&) {
+        if (!Tail.isEmpty() || LeadingComments(Script).contains(KScriptTailStart)) Tail << Script.trimmed();
+    };
+    Scan.OnPrint = [](auto*, const QString&, bool, bool&, int) {};
+    Scan.OnScriptError = [](auto*, const QString&, const QString&, bool&, int) {};
+    Scan.SetLang(FScriptExec->Lang);
+    Scan.MaxDMLBuffer = FScriptExec->MaxDMLBuffer;
+    (*FRunLoad)(Scan);
+    Scan.ExecDelimiter = ExecDelim;
+    Scan.ProcessScript();
+    Scan.Finish();
+    return Tail;
 }
 
-// The statements as a script of the language runs them again: a MySQL statement with semicolons of its own inside
-// a DELIMITER pair, a SQL Server batch ended by GO, an Oracle block by a slash.
-QString RunnableText(TLoadType Lang, const QStringList& Statements) {
-    QString R;
-    for (QString S : Statements) {
-        if (Lang == ltSQLServer) {
-            R += S + QStringLiteral("\nGO\n");
-        } else if (Lang == ltOracle) {
-            R += S + QStringLiteral("\n/\n");
-        } else {
-            while (S.endsWith(u';'))
-                S = S.chopped(1).trimmed();
-            if (!S.contains(u';')) {
-                R += S + QStringLiteral(";\n");
-                continue;
-            }
-            QString Delimiter = QStringLiteral("$$");
-            for (const char* Other : {"//", ";;", "$$$$", "@@@@"})
-                if (S.contains(Delimiter)) Delimiter = QString::fromLatin1(Other);
-            R += QStringLiteral("DELIMITER %1\n%2\n%1\nDELIMITER ;\n").arg(Delimiter, S);
+bool TBasePhysicalConnect::KeepTail() {
+    QString Error;
+    QString File;
+    try {
+        FRun.Tail = TailStatements();
+        FRun.KeptTriggers = TriggersCreated(FRun.Tail);
+        if (FRun.KeptTriggers.isEmpty()) return true;
+        File = FreeTailFileName(FRunFile);
+        if (WriteWholeFile(File, KeptText(FScriptExec->Lang, FRun.Tail), Error)) {
+            FRun.KeptFile = File;
+            FRun.KeptNote = std::make_unique<TCutRunNote>(KeptTailMessage().toStdString());
+            return true;
         }
+    } catch (const std::exception& E) {
+        Error = ExceptionText(E);
     }
-    return R;
+    int Status = dsError;
+    SetExecRow(QStringLiteral("The triggers %1 were not taken off: the statements that restore them could not be "
+                              "written to %2 (%3). The script stopped there")
+                   .arg(FRun.KeptTriggers.join(u", "), File, Error),
+               1, FRun.Line, Status);
+    return false;
 }
 
-// The triggers the statements create, as they name them.
-QStringList TriggersCreated(const QStringList& Statements) {
-    static const QRegularExpression Create(
-        QStringLiteral(
-            R"(\bCREATE\b[^;]*?\bTRIGGER\s+((?:`[^`]*(?:``[^`]*)*`|\[[^\]]*\]|"[^"]*"|[\w$.]+)(?:\.(?:`[^`]*`|\[[^\]]*\]|"[^"]*"|[\w$]+))?))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QStringList Names;
-    for (const QString& S : Statements)
-        if (const QRegularExpressionMatch M = Create.match(S); M.hasMatch()) Names << M.captured(1);
-    return Names;
+QString TBasePhysicalConnect::KeptTailMessage() const {
+    QStringList Missing;
+    for (const QString& T : FRun.KeptTriggers)
+        if (!FRun.Restored.contains(T)) Missing << T;
+    return QStringLiteral("The triggers %1 were not created again: the statements that restore them are kept in %2")
+        .arg(Missing.join(u", "), FRun.KeptFile);
 }
-
-} // namespace
 
 void TBasePhysicalConnect::EndLostRun() {
-    if (!FRun.SessionLost && FRun.TailUnrun.isEmpty()) return;
+    QStringList Unrun = FRun.TailUnrun;
+    if (!FRun.KeptFile.isEmpty() && Unrun.isEmpty()) {
+        // The tail ran to its end: what a failed create leaves is kept, the triggers created again are not.
+        for (const QString& S : FRun.Tail) {
+            const QStringList Created = TriggersCreated({S});
+            if (!Created.isEmpty() && FRun.Restored.contains(Created.first())) continue;
+            Unrun << S;
+        }
+        if (TriggersCreated(Unrun).isEmpty()) {
+            // every trigger is back
+            QFile::remove(FRun.KeptFile);
+            FRun.KeptFile.clear();
+            Unrun.clear();
+        }
+    }
+    if (!FRun.SessionLost && Unrun.isEmpty()) return;
     QString Msg = FRun.SessionLost ? FRun.LostAt : QString();
-    if (!FRun.TailUnrun.isEmpty()) {
-        const QString File = FreeTailFileName(FRunFile);
-        QFile Out(File);
-        const QString Statements = RunnableText(FConnectInfo ? FConnectInfo->LoadType() : ltSQLServer, FRun.TailUnrun);
-        const QByteArray Text = (QStringLiteral("-- The closing section of a script run that lost its connection: "
-                                                "run it to put back what the script took off.\n") +
-                                 Statements)
-                                    .toUtf8();
-        const bool Kept = Out.open(QIODevice::WriteOnly) && Out.write(Text) == Text.size() && Out.flush();
-        Out.close();
-        const QStringList Triggers = TriggersCreated(FRun.TailUnrun);
+    if (!Unrun.isEmpty()) {
+        const QString File = FRun.KeptFile.isEmpty() ? FreeTailFileName(FRunFile) : FRun.KeptFile;
+        const TLoadType Lang = FConnectInfo ? FConnectInfo->LoadType() : ltSQLServer;
+        QString Error;
+        const bool Kept = WriteWholeFile(File, KeptText(Lang, Unrun), Error);
+        const QStringList Triggers = TriggersCreated(Unrun);
         QString What = Triggers.isEmpty()
                            ? QStringLiteral("The script's closing section could not run")
                            : QStringLiteral("The triggers %1 were not created again").arg(Triggers.join(u", "));
-        What += Kept ? QStringLiteral(": the statements that restore them are kept in %1").arg(File)
-                     : QStringLiteral(": the statements that restore them could not be written to %1 (%2); they "
-                                      "follow:\n%3")
-                           .arg(File, Out.errorString(), Statements);
-        if (!Kept) QFile::remove(File);
+        // A kept file that could not be written again still holds the whole tail.
+        What += Kept || !FRun.KeptFile.isEmpty()
+                    ? QStringLiteral(": the statements that restore them are kept in %1").arg(File)
+                    : QStringLiteral(": the statements that restore them could not be written to %1 (%2); they "
+                                     "follow:\n%3")
+                          .arg(File, Error, RunnableText(Lang, Unrun));
         Msg = Msg.isEmpty() ? What : Msg + QStringLiteral(". ") + What;
         int Status = dsError;
         SetExecRow(What, 1, 0, Status);

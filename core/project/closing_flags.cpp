@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,48 @@ TCloseWriting::~TCloseWriting() {
     W.Changed.notify_all();
 }
 
+namespace {
+
+struct TNote {
+    const TCutRunNote* Owner;
+    std::string Text;
+    bool Said = false;
+};
+
+struct TNotes {
+    std::mutex Lock;
+    std::vector<TNote> Held;
+};
+
+TNotes& Notes() {
+    // Never destroyed, as the writes: the ending thread reads it.
+    static auto* N = new TNotes;
+    return *N;
+}
+
+} // namespace
+
+TCutRunNote::TCutRunNote(std::string Text) {
+    TNotes& N = Notes();
+    const std::lock_guard Hold(N.Lock);
+    N.Held.push_back({this, std::move(Text)});
+}
+
+TCutRunNote::~TCutRunNote() {
+    TNotes& N = Notes();
+    const std::lock_guard Hold(N.Lock);
+    std::erase_if(N.Held, [this](const TNote& Note) { return Note.Owner == this; });
+}
+
+std::vector<std::string> TakeCutRunNotes() {
+    TNotes& N = Notes();
+    const std::lock_guard Hold(N.Lock);
+    std::vector<std::string> Texts;
+    for (TNote& Note : N.Held)
+        if (!std::exchange(Note.Said, true)) Texts.push_back(Note.Text);
+    return Texts;
+}
+
 void EndAfterQuietGrace(std::chrono::milliseconds Grace, int Code) {
     std::thread([Grace, Code] {
         TWrites& W = Writes();
@@ -81,6 +124,8 @@ void EndAfterQuietGrace(std::chrono::milliseconds Grace, int Code) {
             }
         }
         W.Ending = true;
+        for (const std::string& Note : TakeCutRunNotes())
+            std::fprintf(stderr, "%s\n", Note.c_str());
         std::fflush(nullptr);
         std::_Exit(Code != 0 ? Code : -1);
     }).detach();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 // The two closing flags of a thread; the program-wide one is the message bus's ProgramClosing.
 // Closing: long loops of this thread stop. CloseRequested: a close of the program was asked for.
@@ -23,3 +25,15 @@ public:
 // from the end of the last TCloseWriting: an orderly close normally ends it first. The close was cut then, so the
 // code is never 0 (-1 for a run that succeeded). No write starts after.
 void EndAfterQuietGrace(std::chrono::milliseconds Grace, int Code);
+
+// Held by a run while the target lacks what it took off (a data script's triggers) and a file keeps what puts it
+// back: an end that cuts the run says the note, which names both. Any thread.
+class TCutRunNote {
+public:
+    explicit TCutRunNote(std::string Text);
+    ~TCutRunNote();
+    TCutRunNote(const TCutRunNote&) = delete;
+    TCutRunNote& operator=(const TCutRunNote&) = delete;
+};
+// The notes held now that no end has said yet, marked said: each is said once.
+std::vector<std::string> TakeCutRunNotes();

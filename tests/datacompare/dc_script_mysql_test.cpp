@@ -534,6 +534,8 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
     const QString File = Script();
     ASSERT_FALSE(File.isEmpty());
     const QString Rows = QStringLiteral("SELECT COUNT(*) FROM `%1`.tr").arg(Tgt->Name());
+    const QString Kept =
+        QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
 
     for (const bool LinkBack : {true, false}) {
         SCOPED_TRACE(LinkBack ? "link back at once" : "link stays down");
@@ -543,20 +545,25 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
         ASSERT_NE(Relay.Port(), 0);
         int Inserts = 0;
         bool Cut = false;
+        QString KeptAtDrop;
         const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
             if (Cut && LinkBack) Relay.Mend();
+            // what restores the triggers is on the disk before the first goes
+            if (Query.trimmed().startsWith(QLatin1String("DROP TRIGGER")) && KeptAtDrop.isNull())
+                KeptAtDrop = QFileInfo::exists(Kept) ? Text(Kept) : QStringLiteral("");
             if (Query.trimmed().startsWith(QLatin1String("INSERT INTO `tr`")) && ++Inserts == 2) {
                 Relay.Sever();
                 Cut = true;
             }
         });
         ASSERT_TRUE(Cut);
+        EXPECT_TRUE(KeptAtDrop.contains(QLatin1String("TRIGGER tr_bi ")) &&
+                    KeptAtDrop.contains(QLatin1String("TRIGGER tr_bi2 ")))
+            << KeptAtDrop.toStdString();
         EXPECT_TRUE(LastRunMsg.contains(QLatin1String("The connection to the server was lost at line")))
             << LastRunMsg.toStdString();
         // no insert after the cut ran on another session
         EXPECT_EQ(Client(Rows), u"1");
-        const QString Kept =
-            QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
         if (LinkBack) {
             EXPECT_EQ(Triggers(), Before) << Errors.join(u'\n').toStdString();
             EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
@@ -575,7 +582,29 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
         // The kept file brings them back as they were.
         EXPECT_EQ(RunOnTarget(Kept), QStringList()) << Text(Kept).toStdString();
         EXPECT_EQ(Triggers(), Before) << Text(Kept).toStdString();
+        ASSERT_TRUE(QFile::remove(Kept));
     }
+
+    // A create that fails on a sound link: the file keeps what restores that trigger alone.
+    Tgt->Exec(QStringLiteral("DELETE FROM tr"));
+    TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
+        if (Query.contains(QLatin1String("TRIGGER tr_bi BEFORE")))
+            Tgt->Exec(QStringLiteral("CREATE TRIGGER tr_bi BEFORE UPDATE ON tr FOR EACH ROW SET NEW.note = 'p'"));
+    });
+    EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
+    EXPECT_TRUE(LastRunMsg.contains(
+        QStringLiteral("The triggers tr_bi were not created again: the statements that restore them are kept in %1")
+            .arg(Kept)))
+        << LastRunMsg.toStdString();
+    EXPECT_EQ(TriggerAsCreated(*Tgt, Names[1]), Before[1]);
+    const QString Left = Text(Kept);
+    EXPECT_TRUE(Left.contains(QLatin1String("TRIGGER tr_bi BEFORE")) && !Left.contains(QLatin1String("tr_bi2")))
+        << Left.toStdString();
+    Tgt->Exec(QStringLiteral("DROP TRIGGER tr_bi"));
+    EXPECT_EQ(RunOnTarget(Kept), QStringList()) << Left.toStdString();
+    EXPECT_EQ(TriggerAsCreated(*Tgt, Names[0]), Before[0]);
 }
 
 // A DATE mapped to a DATETIME is the same value at midnight; a day or a time that differs is scripted, and the

@@ -124,14 +124,18 @@ void TSeveringProxy::Loop() {
                 continue;
             }
             if (Still) Alive = false;
-            if (Alive && (CR & POLLIN) && FSeverOnText.load()) {
+            if (Alive && (CR & POLLIN) && (FSeverOnText.load() || FStallOnText.load())) {
                 // the statement that holds the text never reaches the server
                 char Peek[65536];
                 const ssize_t N = recv(Pairs[I].Client, Peek, sizeof Peek, MSG_PEEK);
                 std::lock_guard<std::mutex> Lock(FTextLock);
                 if (N > 0 && QByteArray::fromRawData(Peek, int(N)).contains(FSeverText)) {
-                    FSeverOnText = false;
-                    FSevered = true;
+                    if (FStallOnText.exchange(false)) {
+                        FStalled = true;
+                    } else {
+                        FSeverOnText = false;
+                        FSevered = true;
+                    }
                     Kept.push_back(Pairs[I]);
                     continue;
                 }

@@ -43,6 +43,12 @@ public:
         FSeverOnText = true;
     }
     void Stall() { FStalled = true; }
+    // Stalls when the client next sends these bytes, which stay unsent.
+    void StallOnClientText(const QByteArray& Text) {
+        std::lock_guard<std::mutex> Lock(FTextLock);
+        FSeverText = Text;
+        FStallOnText = true;
+    }
     // A connection made while stalled is held only once this many were made before it; earlier ones pass as if
     // nothing stalled. A run's own connects, made in parallel, may fall into a stall; a probe's come after them.
     void HoldAfter(int Connections) { FHoldAfter = Connections; }
@@ -67,7 +73,7 @@ private:
     int FListen = -1;
     int FWake[2] = {-1, -1};
     std::atomic<bool> FStop = false, FSevered = false, FStalled = false, FCutOpen = false, FSeverOnAnswer = false,
-                      FSeverOnText = false;
+                      FSeverOnText = false, FStallOnText = false;
     std::mutex FTextLock;
     QByteArray FSeverText;
     std::atomic<qint64> FSeverAfter = 0, FStallAfter = 0, FServerBytes = 0;

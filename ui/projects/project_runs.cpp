@@ -244,11 +244,15 @@ void TProjectRuns::RunStalled(const QString& Doing) {
         Open.append(Step.isEmpty() ? Item->ProjectName
                                    : QStringLiteral("%1, waiting in %2").arg(Item->ProjectName, Step));
     }
+    // What the cut run leaves the target without, and the file that puts it back.
+    QString Kept;
+    for (const std::string& Note : TakeCutRunNotes())
+        Kept += QStringLiteral(". ") + QString::fromStdString(Note);
     Report(QStringLiteral("The quiet run ended with -1: the run stopped making progress (nothing happened for %1 s; "
-                          "still open: %2%3)")
+                          "still open: %2%3)%4")
                .arg(QuietRunTimeout())
                .arg(Open.join(QStringLiteral("; ")),
-                    Doing.isEmpty() ? QString() : QStringLiteral("; waiting on ") + Doing));
+                    Doing.isEmpty() ? QString() : QStringLiteral("; waiting on ") + Doing, Kept));
     FCmdFailed = true;
     // The run has waited its time-out and its servers' answer already; the worker stuck in a server call gets no
     // second time-out before the end.

@@ -767,6 +767,65 @@ TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames
 
 // A stall ends within the time-out and the check's own bound, the probe held unanswered as the stalled link holds
 // it; the message names the side whose statement hung.
+// A data sync stalled at its first insert, once its triggers are off, and ended by the watchdog: the statements that
+// restore them were kept in a file before the first was dropped, and the end names both. A clean run keeps no file.
+TEST_F(CommandLineRun, ADataSyncEndedByItsWatchdogNamesItsTriggersAndTheFileThatRestoresThem) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
+    Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
+    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    Tgt.Exec("CREATE TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW FOLLOWS tr_bi SET NEW.note = CONCAT(NEW.note, "
+             "'!')");
+    const QString Count =
+        QString("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1'").arg(Tgt.Name());
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    TOptions Data;
+    Data.Data = true;
+    Data.Server = "127.0.0.1";
+    Data.TgtPort = Relay.Port();
+    SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
+    SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "2"));
+    Relay.StallOnClientText("INSERT INTO `tr`");
+
+    EXPECT_TRUE(Run({"Trig", "/Q"}, 90000).EndedWith(255)) << Describe(R);
+    ASSERT_TRUE(Relay.Stalled()) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("stopped making progress")) << Describe(R);
+    EXPECT_EQ(Scalar(server, Count), 0);
+    const QRegularExpressionMatch Named =
+        QRegularExpression("The triggers tr_bi, tr_bi2 were not created again: the statements that restore them are "
+                           "kept in (\\S+_not_run\\.sql)")
+            .match(R.Err);
+    ASSERT_TRUE(Named.hasMatch()) << Describe(R);
+    const QString Kept = Named.captured(1);
+    ASSERT_TRUE(QFileInfo::exists(Kept)) << Kept.toStdString();
+    Relay.Resume();
+
+    TMySQLConnection Direct;
+    Tgt.Fill(Direct);
+    TMySQLPhysicalConnect Physical;
+    Physical.SetConnection(&Direct);
+    QString Errors;
+    Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors += Row->ColData[0].Text + u'\n';
+    };
+    Physical.ProcessScriptFile(Kept);
+    EXPECT_EQ(Errors, QString());
+    EXPECT_EQ(Scalar(server, Count), 2);
+    ASSERT_TRUE(QFile::remove(Kept));
+
+    // The same sync on a sound link brings its rows with the triggers on, and leaves no kept file.
+    Tgt.Exec("INSERT INTO tr VALUES (9, 'z', 'n')");
+    EXPECT_TRUE(Run({"Trig", "/Q"}, 90000).EndedWith(0)) << Describe(R);
+    EXPECT_EQ(Scalar(server, Count), 2);
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.tr WHERE note = 'n'").arg(Tgt.Name())), 3);
+    EXPECT_EQ(QDir(QFileInfo(Kept).absolutePath()).entryList({"*_not_run*.sql"}), QStringList()) << Describe(R);
+}
+
 TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
