@@ -22,7 +22,9 @@
 #include "tests/support/qstring_printer.h"
 #include "tests/support/severing_proxy.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -776,6 +778,17 @@ QString TargetRows(const TMariaDbTestServer& Server, const TMySQLTestDb& Tgt) {
 
 const QString KSyncedRows = QStringLiteral("1=one,2=two,3=three,4=four,5=five|10>1,20>5|0");
 
+// A statement whose answer was lost may still run at the server: the next run's load would read the catalog from
+// before it ends. Waits, within 20 s, until no other session runs a statement in the target.
+void WaitForTheCutStatement(const TMariaDbTestServer& Server, const TMySQLTestDb& Tgt) {
+    const QString Busy = QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.PROCESSLIST WHERE DB = DATABASE() AND "
+                                        "ID <> CONNECTION_ID() AND COMMAND NOT IN ('Sleep', 'Killed')");
+    QElapsedTimer Waited;
+    Waited.start();
+    while (Value(Server, Tgt, Busy) != u"0" && Waited.elapsed() < 20000)
+        QThread::msleep(20);
+}
+
 // A cut of the link before each statement of a rebuild in turn, and an answer lost after each: the run ends at
 // that statement, and the next run brings the pair in line with every row kept.
 TEST_F(MySQLRoundTrip, ACutAtAnyStatementOfARebuildEndsTheRunAndTheNextRunKeepsEveryRow) {
@@ -827,6 +840,7 @@ TEST_F(MySQLRoundTrip, ACutAtAnyStatementOfARebuildEndsTheRunAndTheNextRunKeepsE
             EXPECT_TRUE(Runner.ErrorMsg().contains(QStringLiteral("no later statement ran")))
                 << Runner.ErrorMsg().toStdString();
 
+            WaitForTheCutStatement(Server, Tgt);
             QString Again;
             auto Next = LoadSync(Src, Tgt, Again);
             ASSERT_TRUE(Next && Next->Compare()) << Again.toStdString();
