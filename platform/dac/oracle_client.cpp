@@ -640,6 +640,10 @@ void PrepareHome(const QString& Library, const QString& Home) {
 // calls, saying each file before it is loaded and the outcome at the end.
 [[noreturn]] void AnswerTrial(const QString& Library) {
     GInTrial = true;
+    // The trial ends by the signal the damage raises, which names it: a handler of this build (a sanitizer's) would
+    // turn it into an abort.
+    for (const int Signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+        ::signal(Signal, SIG_DFL);
     const TOpened Open = OpenLibrary(Library);
     if (!Open.Error.isEmpty()) {
         Tell(QByteArray(Open.Absent ? "absent\n" : "") + "error " + Open.Error.toUtf8());
