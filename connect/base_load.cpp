@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/model/alert_list.h"
+#include "core/model/base_table.h"
 #include "core/model/schema.h"
 #include "core/settings/map_list.h"
 #include "platform/dac/db_error.h"
@@ -93,6 +94,18 @@ qint64 TLoad::NullCheck64(const QVariant& Value, qint64 Default, TErrorState AEr
     bool Ok = false;
     const qint64 Result = Value.toString().trimmed().toLongLong(&Ok);
     return Ok ? Result : Default;
+}
+
+void TLoad::AlertInterruptedRebuild(const TBaseTable& Leftover, const QString& Name, bool TableThere) {
+    if (!Leftover.InterruptedRebuild()) return;
+    const QString Base = Leftover.FRebuildOf.isEmpty() ? QStringLiteral("a table") : Leftover.FRebuildOf;
+    const QString Rows = Leftover.FRowCount < 0 ? QStringLiteral("may hold the rows")
+                                                : QStringLiteral("holds %1 rows").arg(Leftover.FRowCount);
+    AddAlert(QStringLiteral("%1 %2 of %3 left by an interrupted synchronisation%4")
+                 .arg(Name, Rows, Base,
+                      TableThere ? QStringLiteral(", which is empty: a script puts them back into %1").arg(Base)
+                                 : QStringLiteral(", which is missing: a script puts them back under its name")),
+             esFatal, Name);
 }
 
 void TLoad::AddAlert(const QString& Msg, TErrorState AErrorState, const QString& ObjectName) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class TAlertList;
+class TBaseTable;
 class TBaseConnection;
 class TBasePhysicalConnect;
 class TDbField;
@@ -53,6 +54,9 @@ public:
     qint64 NullCheck64(const QVariant& Value, qint64 Default, TErrorState AErrorState, const QString& AErrorMsg);
     // Files "Within:<ObjectName> - <Msg>"; unlike TAlertList::AddAlert it keeps repeated messages.
     void AddAlert(const QString& Msg, TErrorState AErrorState, const QString& ObjectName);
+    // Says, when it holds the only rows of its table, that the leftover Name of a cut rebuild is kept and its rows
+    // go back; TableThere: its table exists, empty.
+    void AlertInterruptedRebuild(const TBaseTable& Leftover, const QString& Name, bool TableThere);
     // The definition rewritten for the active object map; empty when no map applies.
     QString MapDef(const QString& Def, TCvtType DefType, bool UseQuoteDelims, bool IgnoreOwner, bool IgnoreAll,
                    const QString& ExpectedOwner, const QString& ExpectedName);

@@ -147,17 +147,12 @@ void TMySQLLoad::ReadRebuildLeftovers() {
                 (TMySQLTableScript::RecreateTableName(T->ReadName()).compare(Name, Qt::CaseInsensitive) == 0 ||
                  TMySQLTableScript::RetiredTableName(T->ReadName()).compare(Name, Qt::CaseInsensitive) == 0))
                 Base = T->ReadName();
+        L->FRebuildLeftover = true;
         L->FRebuildOf = Base;
         L->FRowCount = Count(Name);
         TMySQLTable* Own = FindTable(Base);
         L->FRebuildOfRows = Own ? Count(Base) : -1;
-        if (L->InterruptedRebuild())
-            AddAlert(QStringLiteral("%1 holds %2 rows of %3 left by an interrupted synchronisation%4")
-                         .arg(Name)
-                         .arg(L->FRowCount)
-                         .arg(Base, Own ? QStringLiteral(", which is empty: a script puts them back into %1").arg(Base)
-                                        : QStringLiteral(", which is missing: a script puts them back under its name")),
-                     esFatal, Name);
+        AlertInterruptedRebuild(*L, Name, Own != nullptr);
     }
 }
 

@@ -99,6 +99,9 @@ private:
     bool LoadTables();
     bool LoadExternalTables(int& Row, int& Total);
     bool LoadColumns();
+    // The tables a cut rebuild left, with their rows and their own table's: a leftover that holds the only rows
+    // of its table is said, so that nothing drops it.
+    bool ReadRebuildLeftovers();
     bool LoadViews();
     bool LoadViewColumns();
     bool LoadConstraints();

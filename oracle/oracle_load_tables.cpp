@@ -1,6 +1,7 @@
 #include "oracle/oracle_load.h"
 
 #include "core/base/errors.h"
+#include "core/base/shared_routines.h"
 #include "core/model/base_list.h"
 #include "oracle/oracle_physical_connect.h"
 #include "platform/dac/db_query.h"
@@ -10,6 +11,9 @@
 #include "schema/oracle/oracle_table.h"
 
 #include <QHash>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -554,4 +558,50 @@ bool TOracleLoad::LoadColumns() {
         FreeLeft();
         return FamilyFailed(E, QStringLiteral("Load Columns"));
     }
+}
+
+bool TOracleLoad::ReadRebuildLeftovers() {
+    TOracleSchema* S = OracleSchema();
+    // the copy a rebuild fills and the old table it sets aside: their names carry the hash of their table's
+    static const QRegularExpression Leftover(QStringLiteral(R"x(^"?zelvo_(?:old_(-?\d+)|(-?\d+)_\d{1,3})"?$)x"));
+    std::vector<std::pair<TOracleTable*, int>> Found;
+    for (TPersistent* Item : *S->Tables())
+        if (auto* T = dynamic_cast<TOracleTable*>(Item))
+            if (const QRegularExpressionMatch M = Leftover.match(T->ReadName()); M.hasMatch())
+                Found.emplace_back(T, (M.captured(1).isEmpty() ? M.captured(2) : M.captured(1)).toInt());
+    if (Found.empty()) return true;
+    const auto Count = [&](const TOracleTable* T) -> qint64 {
+        try {
+            TDbQuery& Q = OpenCatalog({QStringLiteral("SELECT COUNT(*) FROM %1.%2")
+                                           .arg(QuoteOracleName(T->ReadOwner()), QuoteOracleName(T->ReadName()))});
+            const qint64 N = Q.Eof() ? -1 : Q.Field(0).AsInt64();
+            Q.Close();
+            return N;
+        } catch (const std::exception& E) {
+            CloseQuietly(PhysicalConnect->Q());
+            LogSkipped("counting the rows of a table a rebuild left", E);
+            return -1;
+        }
+    };
+    const auto HashOf = [](const TOracleTable* T) -> std::optional<int> {
+        try {
+            return NameHash(T->ReadName());
+        } catch (const std::exception&) {
+            // a name no rebuild could have hashed
+            return std::nullopt;
+        }
+    };
+    for (auto [L, Hash] : Found) {
+        TOracleTable* Own = nullptr;
+        for (TPersistent* Item : *S->Tables())
+            if (auto* T = dynamic_cast<TOracleTable*>(Item);
+                T && T != L && T->ReadOwner() == L->ReadOwner() && HashOf(T) == Hash)
+                Own = T;
+        L->FRebuildLeftover = true;
+        L->FRebuildOf = Own ? Own->ReadName() : QString();
+        L->FRowCount = Count(L);
+        L->FRebuildOfRows = Own ? Count(Own) : -1;
+        AlertInterruptedRebuild(*L, L->ReadName(), Own != nullptr);
+    }
+    return true;
 }

@@ -83,6 +83,11 @@ void TOracle_MakeScriptEngine::ScriptDrop(TMakeItem& Item, TBaseObject* Target) 
     switch (TObjectType(Item.ObjectKind)) {
     case otTable:
         CheckForSchemaBoundPermDrops();
+        // a table a cut rebuild left with the only rows of its table: its writer puts them back instead
+        if (auto* L = dynamic_cast<TOracleTable*>(Target); L && L->InterruptedRebuild()) {
+            Q->NewDropScript(Target, nullptr, tdDropTable);
+            break;
+        }
         if (auto* Base = TargetBase()) ScriptReferencingFKs(Base->Tables(), Target, QString(), 0, true);
         Q->NewDropScript(Target, nullptr, tdDropAllFKs);
         Q->NewDropScript(Target, nullptr, tdDropTable);

@@ -456,3 +456,81 @@ bool TOracleTableScript::DescribeOtherTableProperties(TOracleTable* TgtTable) {
     if (Move) DescribeIndexRebuilds(T);
     return true;
 }
+
+// ---- rows a cut rebuild left
+
+namespace {
+
+QString Unquoted(const QString& Name) {
+    return Name.size() > 1 && Name.startsWith(u'"') && Name.endsWith(u'"') ? Name.mid(1, Name.size() - 2) : Name;
+}
+
+} // namespace
+
+TOracleTable* OracleTableNamed(TSchema* Schema, const QString& Owner, const QString& Name) {
+    auto* Base = dynamic_cast<TBaseSchema*>(Schema);
+    if (!Base || Name.isEmpty()) return nullptr;
+    for (TPersistent* Item : *Base->Tables())
+        if (auto* T = dynamic_cast<TOracleTable*>(Item); T && T->ReadOwner() == Owner && T->ReadName() == Name)
+            return T;
+    return nullptr;
+}
+
+TOracleTable* OracleInterruptedLeftoverOf(TSchema* Target, const TBaseObject* Table) {
+    auto* Base = dynamic_cast<TBaseSchema*>(Target);
+    if (!Base || !Table) return nullptr;
+    const QString Hash = QString::number(NameHash(Table->ReadName()));
+    TOracleTable* Found = nullptr;
+    for (TPersistent* Item : *Base->Tables()) {
+        auto* T = dynamic_cast<TOracleTable*>(Item);
+        if (!T || !T->InterruptedRebuild() || T->ReadOwner() != Table->ReadOwner()) continue;
+        const QString Name = Unquoted(T->ReadName());
+        if (Name.startsWith(QStringLiteral("zelvo_%1_").arg(Hash))) return T;
+        if (Name == QStringLiteral("zelvo_old_") + Hash) Found = T;
+    }
+    return Found;
+}
+
+void TOracleTableScript::DescribeRowsBack(TOracleTable* Leftover, TBaseTable* Into) {
+    const QString From = QualifiedName(Leftover);
+    const QString To = QualifiedName(Into);
+    QStringList Names;
+    for (TPersistent* Item : *Into->Columns()) {
+        auto* C = dynamic_cast<TOracleColumn*>(Item);
+        if (!C || C->VirtualColumn || C->HiddenColumn) continue;
+        for (TPersistent* Other : *Leftover->Columns())
+            if (auto* O = dynamic_cast<TOracleColumn*>(Other);
+                O && !O->VirtualColumn && !O->HiddenColumn && O->ColName == C->ColName)
+                Names << QName(C->ColName, true);
+    }
+    const QString I = ISpaces();
+    if (ShowHints)
+        AddStr(FOraCRLF + QStringLiteral("-- %1 holds the rows of %2 left by an interrupted synchronisation")
+                              .arg(Leftover->ReadName(), Into->DisplayName()),
+               teNo, ttStd);
+    const QString Columns = Names.join(QStringLiteral(", "));
+    // rows written into the table since the compare keep it as it is, and the leftover with it
+    AddStr(FOraCRLF + QStringLiteral("INSERT INTO %1").arg(To) + FOraCRLF + I + u'(' + Columns + u')' + FOraCRLF + I +
+               QStringLiteral("SELECT ") + Columns + FOraCRLF + I + QStringLiteral("FROM %1").arg(From) + FOraCRLF + I +
+               QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM %1)").arg(To),
+           teSemiCRLF, ttStd);
+    const QString Message =
+        EscapeQuotes(QStringLiteral("The rows of %1 were not all put back into %2: %1 is kept").arg(From, To), false);
+    QString Block = QStringLiteral("DECLARE") + FOraCRLF;
+    Block += I + QStringLiteral("KeptRows NUMBER;") + FOraCRLF;
+    Block += I + QStringLiteral("BackRows NUMBER;") + FOraCRLF;
+    Block += QStringLiteral("BEGIN") + FOraCRLF;
+    Block += I + QStringLiteral("SELECT COUNT(*) INTO KeptRows FROM %1;").arg(From) + FOraCRLF;
+    Block += I + QStringLiteral("SELECT COUNT(*) INTO BackRows FROM %1;").arg(To) + FOraCRLF;
+    Block += I + QStringLiteral("IF KeptRows <> BackRows THEN") + FOraCRLF;
+    Block += I + I + QStringLiteral("RAISE_APPLICATION_ERROR(-20001, '%1');").arg(Message) + FOraCRLF;
+    Block += I + QStringLiteral("END IF;") + FOraCRLF;
+    // the drop commits the rows put back
+    Block +=
+        I +
+        QStringLiteral("EXECUTE IMMEDIATE '%1';").arg(EscapeQuotes(QStringLiteral("DROP TABLE %1").arg(From), false)) +
+        FOraCRLF;
+    Block += QStringLiteral("END;");
+    AddStr(Block, teNo, ttStd);
+    AddStr(QStringLiteral("/"), teNo, ttStd);
+}

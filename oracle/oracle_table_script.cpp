@@ -263,6 +263,16 @@ bool TOracleTableScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
     auto* T = dynamic_cast<TOracleTable*>(SchemaTargetObject);
     if (!T) return TOracleScript::DescribeDrop(SchemaTargetObject);
     ClearAllScript();
+    if (T->InterruptedRebuild()) {
+        // Never dropped: its rows go back into their table, here when it is there, else once it is created.
+        if (TOracleTable* Into = OracleTableNamed(FTargetSchema, T->ReadOwner(), T->FRebuildOf))
+            DescribeRowsBack(T, Into);
+        else
+            AddStr(QStringLiteral("-- %1 holds the rows of %2: they go back once it is created")
+                       .arg(T->ReadName(), T->FRebuildOf.isEmpty() ? QStringLiteral("its table") : T->FRebuildOf),
+                   teNo);
+        return true;
+    }
     DoShowPrint(QStringLiteral("Dropping Table %1").arg(QualifiedName(T)), true);
     AddStr(QStringLiteral("DROP TABLE %1").arg(QualifiedName(T)), teSemiCRLF);
     return true;
@@ -644,6 +654,8 @@ bool TOracleTableScript::Describe() {
     DescribeTail(T);
     DescribeTableExtras(T, T->IOTType != itOff, true);
     if (GenScriptMode != gsmScripter) return true;
+    if (!OracleTableNamed(FTargetSchema, T->ReadOwner(), T->ReadName()))
+        if (TOracleTable* Leftover = OracleInterruptedLeftoverOf(FTargetSchema, T)) DescribeRowsBack(Leftover, T);
     // The tablespace check of a synchronisation script.
     QString Space = T->GetFileGroup();
     if (Space.isEmpty() && T->IOTType != itOff)

@@ -120,4 +120,13 @@ protected:
     void DescribeTableExtras(TOracleTable* T, bool PKInline, bool CheckPermissionOption);
     // Set while the primary key stands inside the column list: DescribePK then writes the unique keys alone.
     bool FSkipPrimary = false;
+    // The rows a cut rebuild left in Leftover go back into the table Into; the leftover goes once they are all
+    // there.
+    void DescribeRowsBack(TOracleTable* Leftover, TBaseTable* Into);
 };
+
+// The table of that owner and name in Schema, or null.
+TOracleTable* OracleTableNamed(TSchema* Schema, const QString& Owner, const QString& Name);
+// The target's copy or set-aside table a cut rebuild of Table left with the only rows of it; the copy first, as
+// its rows have the table's new form.
+TOracleTable* OracleInterruptedLeftoverOf(TSchema* Target, const TBaseObject* Table);

@@ -89,6 +89,16 @@ public:
 
     int Get_ObjectScriptPosition() const override { return 20; }
 
+    // Neither compared nor persisted. A table a rebuild left (its copy, or the old table it set aside): the table
+    // it was made for (empty when the loader could not tell), and the rows the loader counted in both (-1: not
+    // counted, or no such table).
+    bool FRebuildLeftover = false;
+    QString FRebuildOf;
+    qint64 FRowCount = -1;
+    qint64 FRebuildOfRows = -1;
+    // Rows only here, or rows that could not be counted: the rebuild was cut before its table had them again.
+    bool InterruptedRebuild() const { return FRebuildLeftover && FRowCount != 0 && FRebuildOfRows <= 0; }
+
     // The link-up hook of copies, conversions and file reads; tables need none.
     Q_INVOKABLE virtual void SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject);
 

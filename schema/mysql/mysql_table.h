@@ -191,13 +191,6 @@ public:
     QString BaseCharSet;
     // Neither compared nor persisted.
     QString FTableComment;
-    // A table a rebuild left (its copy, or the old table it set aside): the table it was made for, and the rows
-    // the loader counted in both (-1: not counted, or no such table).
-    QString FRebuildOf;
-    qint64 FRowCount = -1;
-    qint64 FRebuildOfRows = -1;
-    // Rows only here: the rebuild was cut before its table had them again.
-    bool InterruptedRebuild() const { return !FRebuildOf.isEmpty() && FRowCount > 0 && FRebuildOfRows <= 0; }
 
     bool HasPK() const override;
     QString ScriptClass() const override { return QStringLiteral("TMySQLTableScript"); }

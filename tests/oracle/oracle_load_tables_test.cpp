@@ -1,5 +1,6 @@
 #include "tests/oracle/oracle_scene.h"
 
+#include "core/base/shared_routines.h"
 #include "core/model/base_list.h"
 #include "core/model/permission.h"
 #include "schema/oracle/oracle_code.h"
@@ -315,6 +316,54 @@ TEST(OracleLoadTables, FailingColumnsQueryEndsTheLoad) {
     EXPECT_FALSE(S.Load->LoadSchema());
     EXPECT_EQ(S.Alerts(), QStringList{QStringLiteral("Within:Load Columns - ORA-01652: unable to extend")});
     EXPECT_EQ(S.Schema()->Views()->Count(), 0);
+}
+
+// EMP was cut between its two renames: it is missing, its copy and its set-aside old table hold the rows. DEPT's
+// rebuild was cut after the copy took its name: the old table is a spare. LOC's count fails: its rows may be there.
+TEST(OracleLoadTables, LeftoversOfACutRebuildThatHoldTheOnlyRowsAreSaid) {
+    TOracleScene S;
+    const auto Hash = [](const char* Name) { return QString::number(NameHash(QString::fromUtf8(Name))); };
+    const QString EmpCopy = QStringLiteral("zelvo_%1_42").arg(Hash("EMP"));
+    const QString EmpOld = QStringLiteral("zelvo_old_") + Hash("EMP");
+    const QString DeptOld = QStringLiteral("zelvo_old_") + Hash("DEPT");
+    const QString LocOld = QStringLiteral("zelvo_old_") + Hash("LOC");
+    const auto Quoted = [](const QString& Name) { return u'"' + Name + u'"'; };
+    S.Tables({{{"table_name", Quoted(EmpCopy)}},
+              {{"table_name", Quoted(EmpOld)}},
+              {{"table_name", Q("DEPT")}},
+              {{"table_name", Quoted(DeptOld)}},
+              {{"table_name", Q("LOC")}},
+              {{"table_name", Quoted(LocOld)}},
+              {{"table_name", Q("zelvo_notes")}}});
+    const auto Count = [&](const QString& Table, const char* Rows) {
+        S.Answer({QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1").arg(Table)}, {QStringLiteral("n FmtBcd")},
+                 {QString::fromUtf8(Rows)});
+    };
+    Count(Quoted(EmpCopy), "603");
+    Count(Quoted(EmpOld), "603");
+    Count(QStringLiteral("DEPT"), "6");
+    Count(Quoted(DeptOld), "6");
+    Count(QStringLiteral("LOC"), "0");
+    S.Fail({QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1").arg(Quoted(LocOld))}, QStringLiteral("ORA-01013"));
+    S.UseFull();
+    ASSERT_TRUE(S.Load->LoadSchema()) << S.Load->ErrorMsg().toStdString();
+    EXPECT_EQ(S.Alerts(),
+              (QStringList{QStringLiteral("Within:\"%1\" - \"%1\" holds 603 rows of a table left by an interrupted "
+                                          "synchronisation, which is missing: a script puts them back under its name")
+                               .arg(EmpCopy),
+                           QStringLiteral("Within:\"%1\" - \"%1\" may hold the rows of LOC left by an interrupted "
+                                          "synchronisation, which is empty: a script puts them back into LOC")
+                               .arg(LocOld),
+                           QStringLiteral("Within:\"%1\" - \"%1\" holds 603 rows of a table left by an interrupted "
+                                          "synchronisation, which is missing: a script puts them back under its name")
+                               .arg(EmpOld)}));
+    const TOracleTable* Spare = TableOf(S, ("SCOTT.\"" + DeptOld + "\"").toUtf8().constData());
+    ASSERT_NE(Spare, nullptr);
+    EXPECT_EQ(Spare->FRebuildOf, QStringLiteral("DEPT"));
+    EXPECT_FALSE(Spare->InterruptedRebuild());
+    const TOracleTable* Notes = TableOf(S, "SCOTT.\"zelvo_notes\"");
+    ASSERT_NE(Notes, nullptr);
+    EXPECT_FALSE(Notes->FRebuildLeftover);
 }
 
 TEST(OracleLoadViews, LoadsViewsWithCommentsAndColumnsInIdOrder) {

@@ -200,7 +200,7 @@ TEST(OracleLoadDriver, StepsHoldEachPlaceOnce) {
             EXPECT_GT(Pos, Last);
             Last = Pos;
         }
-        EXPECT_EQ(int(Seen.size()), ForData ? 28 : 33);
+        EXPECT_EQ(int(Seen.size()), ForData ? 28 : 34);
         EXPECT_EQ(*Seen.rbegin(), int(Seen.size()));
     }
 }

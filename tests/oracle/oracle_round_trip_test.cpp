@@ -1,5 +1,6 @@
 #include "compare/complex_depend_analysis.h"
 #include "compare/script_environment.h"
+#include "core/base/shared_routines.h"
 #include "oracle/oracle_library.h"
 #include "oracle/oracle_script_manager.h"
 #include "tests/oracle/oracle_scene.h"
@@ -79,6 +80,54 @@ TEST(OracleRoundTrip, RecordedSidesAreComparedAndScriptedAsTheirGolden) {
         return Out;
     };
     EXPECT_EQ(Statements(Single.Script), Statements(Run.Script)) << Single.Script.toStdString();
+}
+
+// A target whose rebuilds were cut, as the loader reads it: STAFF between its two renames (missing, its copy and
+// its set-aside old table holding the rows), DEPT emptied with its rows in the old table. The compare drops none
+// of them: STAFF is created and filled from its copy, DEPT filled from its old table, each leftover dropped only
+// once its rows are back; the set-aside STAFF stays for the next run.
+TEST(OracleRoundTrip, LeftoversOfACutRebuildGiveTheirRowsBack) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
+    RegisterOracleLibrary();
+    const auto Hash = [](const char* Name) { return QString::number(NameHash(QString::fromUtf8(Name))); };
+    const auto Quoted = [](const QString& Name) { return u'"' + Name + u'"'; };
+    const QString StaffCopy = Quoted(QStringLiteral("zelvo_%1_42").arg(Hash("STAFF")));
+    const QString StaffOld = Quoted(QStringLiteral("zelvo_old_") + Hash("STAFF"));
+    const QString DeptOld = Quoted(QStringLiteral("zelvo_old_") + Hash("DEPT"));
+    const auto Side = [&](const QStringList& Tables, const QList<std::pair<QString, QString>>& Columns,
+                          const QList<std::pair<QString, const char*>>& Counts, QStringList* Alerts) {
+        TOracleScene Scene;
+        QList<QMap<QString, QString>> TableRows;
+        for (const QString& T : Tables)
+            TableRows.append({{QStringLiteral("table_name"), T}});
+        Scene.Tables(TableRows);
+        QList<QMap<QString, QString>> ColumnRows;
+        for (const auto& [Table, Column] : Columns)
+            ColumnRows.append({{QStringLiteral("table_name"), Table}, {QStringLiteral("qualified_col_name"), Column}});
+        Scene.Columns(ColumnRows);
+        for (const auto& [Table, Rows] : Counts)
+            Scene.Answer({QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1").arg(Table)}, {QStringLiteral("n FmtBcd")},
+                         {QString::fromUtf8(Rows)});
+        Scene.UseFull();
+        std::unique_ptr<TSchema> Loaded;
+        if (Scene.Load->LoadSchema()) Loaded = Scene.Load->TakeSchema();
+        if (Alerts) *Alerts = Scene.Alerts();
+        return Loaded;
+    };
+    const QString Staff = QStringLiteral("\"STAFF\""), Dept = QStringLiteral("\"DEPT\"");
+    const QString Id = QStringLiteral("\"ID\""), Name = QStringLiteral("\"ENAME\"");
+    auto Source = Side({Staff, Dept}, {{Staff, Id}, {Staff, Name}, {Dept, Id}}, {}, nullptr);
+    QStringList Alerts;
+    auto Target = Side({Dept, DeptOld, StaffCopy, StaffOld},
+                       {{Dept, Id}, {DeptOld, Id}, {StaffCopy, Id}, {StaffCopy, Name}, {StaffOld, Id}},
+                       {{QStringLiteral("DEPT"), "0"}, {DeptOld, "6"}, {StaffCopy, "603"}, {StaffOld, "603"}}, &Alerts);
+    ASSERT_TRUE(Source && Target);
+    EXPECT_EQ(Alerts.size(), 3) << Alerts.join(u'\n').toStdString();
+    OraSync::TSync Sync(Source.release(), Target.release());
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    const OraSync::TRun Run = Sync.Script();
+    ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+    EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("interrupted_rebuild.sql"), Run.Script);
 }
 
 // The recorded source against a second load of itself: nothing differs, the script is its frame.

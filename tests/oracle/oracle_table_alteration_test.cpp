@@ -1,4 +1,5 @@
 #include "compare/script_environment.h"
+#include "core/base/shared_routines.h"
 #include "tests/oracle/oracle_table_model.h"
 #include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
@@ -288,3 +289,61 @@ TEST(OracleTableRecreate, TheCopyCarriesTheLobClausesInItsOwnStatement) {
 }
 
 } // namespace
+
+// ---- what a cut rebuild left
+
+struct TLeftoverCase {
+    const char* Name;
+    qint64 Rows;      // counted in the leftover, -1 not counted
+    qint64 TableRows; // counted in its table, -1 not counted or missing
+    bool TableThere;
+    enum { Dropped, RowsBack, KeptForCreate } Expected;
+};
+
+void PrintTo(const TLeftoverCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class OracleRebuildLeftover : public testing::TestWithParam<TLeftoverCase> {};
+
+TEST_P(OracleRebuildLeftover, IsDroppedOnlyWhenItsTableHasTheRows) {
+    const TLeftoverCase& C = GetParam();
+    THeap<> M(gsmScripter);
+    TOracleTable* L =
+        OraModel::AddTable(*M.Rig.Target, KHr, QStringLiteral("zelvo_old_%1").arg(NameHash(QStringLiteral("EMP"))));
+    Col(L, "ID", "NUMBER", 10, false);
+    Col(L, "ENAME", "VARCHAR2", 40, true);
+    L->FRebuildLeftover = true;
+    L->FRowCount = C.Rows;
+    L->FRebuildOfRows = C.TableRows;
+    if (C.TableThere) {
+        Col(OraModel::AddTable(*M.Rig.Target, KHr, QStringLiteral("EMP")), "ID", "NUMBER", 10, false);
+        L->FRebuildOf = QStringLiteral("EMP");
+    }
+    auto Drop = M.For(M.T);
+    ASSERT_TRUE(Drop->DescribeDrop(L));
+    const QString Dropped = Sections(*Drop);
+    const QString Plain = QStringLiteral("DROP TABLE \"HR\".\"%1\";\r\n").arg(L->ReadName());
+    EXPECT_EQ(Dropped == Plain, C.Expected == TLeftoverCase::Dropped) << Dropped.toStdString();
+    EXPECT_EQ(Dropped.contains(QStringLiteral("INSERT INTO \"HR\".\"EMP\"\n   (\"ID\")\n")),
+              C.Expected == TLeftoverCase::RowsBack)
+        << Dropped.toStdString();
+    // the table's creation fills it from a leftover that holds its rows
+    auto Create = M.For(M.T);
+    ASSERT_TRUE(Create->Describe());
+    EXPECT_EQ(Sections(*Create).contains(QStringLiteral("FROM \"HR\".\"%1\"\n").arg(L->ReadName())),
+              C.Expected == TLeftoverCase::KeptForCreate)
+        << Sections(*Create).toStdString();
+}
+
+const TLeftoverCase KLeftoverCases[] = {
+    {"TableMissing", 603, -1, false, TLeftoverCase::KeptForCreate},
+    {"TableEmpty", 603, 0, true, TLeftoverCase::RowsBack},
+    {"TableHoldsRows", 603, 6, true, TLeftoverCase::Dropped},
+    {"LeftoverEmpty", 0, -1, false, TLeftoverCase::Dropped},
+    {"LeftoverNotCounted", -1, -1, false, TLeftoverCase::KeptForCreate},
+    {"TableNotCounted", 603, -1, true, TLeftoverCase::RowsBack},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OracleRebuildLeftover, testing::ValuesIn(KLeftoverCases),
+                         [](const testing::TestParamInfo<TLeftoverCase>& I) { return std::string(I.param.Name); });
