@@ -36,6 +36,22 @@ bool HasColumn(const TBaseTable* Table, const QString& Name) {
     return false;
 }
 
+// The start of a PL/SQL block that stops with Message unless tables A and B hold as many rows (counted into CountA
+// and CountB); the block goes on after its END IF.
+QString SameRowCountBlock(const QString& I, const QString& CRLF, const QString& A, const QString& CountA,
+                          const QString& B, const QString& CountB, const QString& Message) {
+    QString Block = QStringLiteral("DECLARE") + CRLF;
+    Block += I + CountA + QStringLiteral(" NUMBER;") + CRLF;
+    Block += I + CountB + QStringLiteral(" NUMBER;") + CRLF;
+    Block += QStringLiteral("BEGIN") + CRLF;
+    Block += I + QStringLiteral("SELECT COUNT(*) INTO %1 FROM %2;").arg(CountA, A) + CRLF;
+    Block += I + QStringLiteral("SELECT COUNT(*) INTO %1 FROM %2;").arg(CountB, B) + CRLF;
+    Block += I + QStringLiteral("IF %1 <> %2 THEN").arg(CountA, CountB) + CRLF;
+    Block += I + I + QStringLiteral("RAISE_APPLICATION_ERROR(-20001, '%1');").arg(Message) + CRLF;
+    Block += I + QStringLiteral("END IF;") + CRLF;
+    return Block;
+}
+
 } // namespace
 
 bool OracleLongToLob(const TColumn* From, const TColumn* To) {
@@ -134,15 +150,8 @@ bool TOracleTableScript::DescribeSwapTables(TBaseTable* Table) {
         const QString I = ISpaces();
         const QString Message = EscapeQuotes(
             QStringLiteral("Rows of %1 were not all copied into %2: the table is kept").arg(Old, Copy), false);
-        QString Block = FOraCRLF + QStringLiteral("DECLARE") + FOraCRLF;
-        Block += I + QStringLiteral("OldRows NUMBER;") + FOraCRLF;
-        Block += I + QStringLiteral("NewRows NUMBER;") + FOraCRLF;
-        Block += QStringLiteral("BEGIN") + FOraCRLF;
-        Block += I + QStringLiteral("SELECT COUNT(*) INTO OldRows FROM %1;").arg(Old) + FOraCRLF;
-        Block += I + QStringLiteral("SELECT COUNT(*) INTO NewRows FROM %1;").arg(Copy) + FOraCRLF;
-        Block += I + QStringLiteral("IF OldRows <> NewRows THEN") + FOraCRLF;
-        Block += I + I + QStringLiteral("RAISE_APPLICATION_ERROR(-20001, '%1');").arg(Message) + FOraCRLF;
-        Block += I + QStringLiteral("END IF;") + FOraCRLF;
+        QString Block = FOraCRLF + SameRowCountBlock(I, FOraCRLF, Old, QStringLiteral("OldRows"), Copy,
+                                                     QStringLiteral("NewRows"), Message);
         // The old table is set aside before the copy takes its name and goes only after: at no moment are the
         // rows in the copy alone.
         const auto* Named = dynamic_cast<const TBaseObject*>(Table);
@@ -516,15 +525,8 @@ void TOracleTableScript::DescribeRowsBack(TOracleTable* Leftover, TBaseTable* In
            teSemiCRLF, ttStd);
     const QString Message =
         EscapeQuotes(QStringLiteral("The rows of %1 were not all put back into %2: %1 is kept").arg(From, To), false);
-    QString Block = QStringLiteral("DECLARE") + FOraCRLF;
-    Block += I + QStringLiteral("KeptRows NUMBER;") + FOraCRLF;
-    Block += I + QStringLiteral("BackRows NUMBER;") + FOraCRLF;
-    Block += QStringLiteral("BEGIN") + FOraCRLF;
-    Block += I + QStringLiteral("SELECT COUNT(*) INTO KeptRows FROM %1;").arg(From) + FOraCRLF;
-    Block += I + QStringLiteral("SELECT COUNT(*) INTO BackRows FROM %1;").arg(To) + FOraCRLF;
-    Block += I + QStringLiteral("IF KeptRows <> BackRows THEN") + FOraCRLF;
-    Block += I + I + QStringLiteral("RAISE_APPLICATION_ERROR(-20001, '%1');").arg(Message) + FOraCRLF;
-    Block += I + QStringLiteral("END IF;") + FOraCRLF;
+    QString Block =
+        SameRowCountBlock(I, FOraCRLF, From, QStringLiteral("KeptRows"), To, QStringLiteral("BackRows"), Message);
     // the drop commits the rows put back
     Block +=
         I +
