@@ -2,6 +2,8 @@
 
 // What the tab manager calls on the project manager directly; everything else goes by the message bus.
 
+#include <functional>
+
 class QString;
 class TProjectList;
 class TProjectListItem;
@@ -24,4 +26,8 @@ public:
     virtual TServerList* Servers() { return nullptr; }
     // An editor tab closed with its project waiting in the save queue: the background saver should run soon.
     virtual void EnableSaveTimer() {}
+    // Runs Write under the project list's lock after the list took the other writers' changes, then writes the
+    // list: what Write claims (a new project's name and file) no other writer claims meanwhile. False, with Error
+    // when the list could not be locked, when Write was not run or failed.
+    virtual bool SaveUnderListLock(const std::function<bool()>& Write, QString& /*Error*/) { return Write(); }
 };

@@ -18,6 +18,7 @@
 #include <QLockFile>
 #include <algorithm>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +92,7 @@ void TProjectListItem::WriteSaved(bool Value) {
     if (Value) {
         IsNew = false;
         IsChanged = false;
+        Unwritten = false;
     }
 }
 
@@ -154,11 +156,13 @@ void TProjectListItem::Assign(const TPersistent* Source) {
     const auto* s = As<TProjectListItem>(Source);
     if (!s) return;
     const int ownID = ID;
+    const bool OwnUnwritten = Unwritten;
     CopyObjectProperties(s, this);
     if (ownID != -1) ID = ownID;
     IsNew = s->IsNew;
     IsDup = s->IsDup;
     WriteSaved(s->FSaved);
+    Unwritten = OwnUnwritten;
     IsChanged = s->IsChanged;
     Running = s->Running;
     Loading = s->Loading;
@@ -414,10 +418,11 @@ std::function<bool(int)> TProjectList::TakenIDs() const {
 }
 
 TProjectListItem* TProjectList::Add() {
-    const int ID = NextListedID(HighestID(), TakenIDs());
+    const int ID = ReserveID ? ReserveID() : NextListedID(HighestID(), TakenIDs());
     auto* item = static_cast<TProjectListItem*>(TBaseCollection::Add());
     item->DisplayPos = Count() - 1;
     item->ID = ID;
+    item->Unwritten = bool(ReserveID);
     WriteHighestID(ID);
     item->SetUntitledName();
     return item;
@@ -558,9 +563,8 @@ void TProjectList::SetActiveGroups(TProjectGroups* AProjectGroup) {
             for (int g = 0; g < AProjectGroup->Count(); ++g)
                 if (AProjectGroup->GetItem(g)->GroupID == e->ProjectGroupID) group = AProjectGroup->GetItem(g);
             if (!group) {
-                TProjectGroup* added = AProjectGroup->Add();
+                TProjectGroup* added = AProjectGroup->AddKnown(e->ProjectGroupID);
                 added->GroupName = QStringLiteral("Unknown Group");
-                added->GroupID = e->ProjectGroupID;
                 added->Placeholder = true;
                 again = true;
             } else {
@@ -595,9 +599,15 @@ QString TProjectList::GetProjectCommaList(const QString& ExcludeValue) const {
 }
 
 int TProjectList::FIXNewID() {
+    // An ID others refer to (the history, layouts, another writer's file) never moves.
+    int Given = 0;
     for (int i = 0; i < Count(); ++i)
-        GetItem(i)->ID = i;
-    return Count();
+        if (TProjectListItem* e = GetItem(i); e->ID == -1) {
+            e->ID = NextListedID(HighestID(), TakenIDs());
+            WriteHighestID(e->ID);
+            ++Given;
+        }
+    return Given;
 }
 
 void TProjectList::AssignSettings(const TProjectListSettings* From) {
@@ -723,11 +733,11 @@ TProjectListItem* AppendCopy(TProjectList& To, const TProjectListItem& From, int
     return Copy;
 }
 
-// To holds copies of From's items with their IDs, temporary items left out when asked.
-void CopyItems(const TProjectList& From, TProjectList& To, bool WithoutTemporary) {
+// To holds copies of From's items with their IDs; only those the file holds (not temporary, not unwritten) when asked.
+void CopyItems(const TProjectList& From, TProjectList& To, bool FileEntriesOnly) {
     To.Clear();
     for (int I = 0; I < From.Count(); ++I)
-        if (const TProjectListItem* E = From.GetItem(I); !(WithoutTemporary && E->IsTemporary))
+        if (const TProjectListItem* E = From.GetItem(I); !(FileEntriesOnly && (E->IsTemporary || E->Unwritten)))
             AppendCopy(To, *E, E->ID);
     To.WriteHighestID(From.HighestID());
 }
@@ -735,8 +745,7 @@ void CopyItems(const TProjectList& From, TProjectList& To, bool WithoutTemporary
 } // namespace
 
 TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList& Mine, const TProjectList& Disk,
-                                    const std::function<bool(const TProjectListItem&)>& HeldHere,
-                                    const QSet<int>& Waiting) {
+                                    const std::function<bool(const TProjectListItem&)>& HeldHere) {
     TProjectListMerge Result;
     Result.List = std::make_unique<TProjectList>();
     TProjectList& Out = *Result.List;
@@ -755,14 +764,10 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
     for (int I = 0; I < Mine.Count(); ++I) {
         const TProjectListItem* M = Mine.GetItem(I);
         if (M->IsTemporary) continue;
-        // A waiting entry was never written: the file's entry of its ID is the other writer's.
-        const TProjectListItem* B = Waiting.contains(M->ID) ? nullptr : InBase.value(M->ID);
+        const TProjectListItem* B = InBase.value(M->ID);
         const TProjectListItem* D = InDisk.value(M->ID);
-        if (!B && D && !OneProject(*M, *D) && HeldHere && HeldHere(*M)) {
-            Result.Waiting.insert(M->ID);
-            AppendCopy(Out, *M, M->ID);
-        } else if (!B && D && !OneProject(*M, *D)) {
-            // Both added an entry under one ID: the other writer's keeps it, as it may hold it open.
+        if (!B && D && !OneProject(*M, *D)) {
+            // One ID for two projects, which only a writer without reserved IDs makes: the file's keeps it.
             const int ID = FreeID();
             Result.Renumbered.insert(M->ID, ID);
             AppendCopy(Out, *M, ID);
@@ -779,8 +784,7 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
     }
     for (int I = 0; I < Disk.Count(); ++I) {
         const TProjectListItem* D = Disk.GetItem(I);
-        if (Result.Waiting.contains(D->ID)) continue;
-        const TProjectListItem* B = Waiting.contains(D->ID) ? nullptr : InBase.value(D->ID);
+        const TProjectListItem* B = InBase.value(D->ID);
         const TProjectListItem* M = InMine.value(D->ID);
         // Left where it is: merged above, or removed here and not changed there since.
         if ((M && (B || OneProject(*M, *D))) || (!M && B && SameStoredValues(*D, *B))) continue;
@@ -848,8 +852,7 @@ bool TXMLProjectList::ReadChangedFile(TFileState& Disk, QByteArray& State) const
             throw EZelvoError(QStringLiteral("Cannot open \"%1\": %2").arg(Filename(), File.errorString()));
         const QByteArray Bytes = File.readAll();
         State = Digest(Bytes);
-        // A waiting move is tried again at every save, the file changed or not.
-        if (State == FDiskState && FWaiting.isEmpty()) return false;
+        if (State == FDiskState) return false;
         TXMLProjectList Reader;
         Reader.WriteFilename(Filename());
         Reader.LoadBytes(Bytes, Filename());
@@ -897,7 +900,7 @@ bool TXMLProjectList::TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups
         if (const int ID = FBackup->GetItem(I)->ID; !InMine.contains(ID)) FRemovedHere.insert(ID);
     if (!ReadChangedFile(Disk, State)) return false;
     TakeElements(Mine, Groups, Servers, Disk);
-    const TProjectListMerge Merge = MergeProjectLists(*FBackup, *Mine, *Disk.List, HeldHere, FWaiting);
+    const TProjectListMerge Merge = MergeProjectLists(*FBackup, *Mine, *Disk.List, HeldHere);
     // An entry removed here that the other writer changed since comes back, in this save or in a later one.
     QList<int> Kept;
     if (!FRemovedHere.isEmpty()) {
@@ -906,7 +909,6 @@ bool TXMLProjectList::TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups
             if (InMerged.contains(ID) && !InMine.contains(ID)) Kept.append(ID);
     }
     FollowMerge(*Mine, Merge, OnRenumbered);
-    FWaiting = Merge.Waiting;
     if (!Kept.isEmpty()) {
         const TByID Followed = ListedByID(*Mine);
         for (const int ID : Kept) {
@@ -942,6 +944,7 @@ QString WhyNoLockFile(const QString& LockName) {
 
 bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList) {
     const TCloseWriting Writing;
+    const std::function<void(TProjectList&)> Step = std::exchange(FUnderLock, nullptr);
     FTookFileChanges = false;
     FSaveError.clear();
     if (Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
@@ -982,14 +985,10 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGro
     auto Written = std::make_unique<TProjectList>();
     if (ProjectList) {
         FTookFileChanges = TakeFileChanges(ProjectList, ProjectGroups, ServerList);
+        if (Step) Step(*ProjectList);
         ProjectList->BeforeListSave();
         CopyItems(*ProjectList, *Written, true);
         ProjectList->AfterListSave();
-        // The file keeps the other writer's entry where this one's move waits.
-        for (int I = 0; !FWaiting.isEmpty() && I < Written->Count(); ++I)
-            if (TProjectListItem* E = Written->GetItem(I); FWaiting.contains(E->ID)) {
-                if (const TProjectListItem* Theirs = FBackup->FindByID(E->ID)) E->Assign(Theirs);
-            }
         Written->AssignSettings(ProjectList->ProjectSettings());
     } else {
         TFileState Disk;
@@ -1001,6 +1000,7 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGro
             CopyItems(*FBackup, *Written, false);
         }
         Written->AssignSettings(FBackup->ProjectSettings());
+        if (Step) Step(*Written);
     }
     // Without the owner's groups and servers, the file's stay as they are.
     const TProjectGroups* Groups = ProjectGroups ? ProjectGroups : FBaseGroups.get();
@@ -1011,6 +1011,7 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGro
     if (ok) root.child("ProjectList").append_attribute(CHighestID) = Written->HighestID();
     if (ok) ok = ObjectSave(QStringLiteral("ProjectSettings"), Written->ProjectSettings(), root, false);
     if (ok) ok = CollectionItemSave(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), Groups, root);
+    if (ok) root.child("ProjectGroups").append_attribute(CHighestID) = Groups->HighestID();
     if (ok) ok = CollectionItemSave(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), Servers, root);
     if (!ok) {
         NewDocument();
@@ -1026,6 +1027,38 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGro
         FDiskState = Digest(Bytes);
     }
     return true;
+}
+
+bool TXMLProjectList::SaveWith(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList,
+                               const std::function<void()>& Step) {
+    FUnderLock = [&Step](TProjectList&) {
+        if (Step) Step();
+    };
+    return Save(ProjectList, ProjectGroups, ServerList);
+}
+
+int TXMLProjectList::ReserveID(const TProjectList& List, TProjectGroups* Groups, TServerList* Servers) {
+    int ID = -1;
+    FUnderLock = [&](TProjectList& Listed) {
+        const std::function<bool(int)> HeldByList = List.TakenIDs();
+        ID = NextListedID(std::max(Listed.HighestID(), List.HighestID()),
+                          [&](int Candidate) { return HeldByList(Candidate) || Listed.FindByID(Candidate); });
+        Listed.WriteHighestID(ID);
+    };
+    if (!Save(nullptr, Groups, Servers)) return -1;
+    FBackup->WriteHighestID(ID);
+    return ID;
+}
+
+int TXMLProjectList::ReserveGroupID(TProjectGroups* Groups, TServerList* Servers) {
+    if (!Groups) return -1;
+    int ID = -1;
+    // The owner's groups took the file's under the lock, its highest GroupID with them.
+    FUnderLock = [&](TProjectList&) {
+        ID = Groups->NextGroupID();
+        Groups->WriteHighestID(ID);
+    };
+    return Save(nullptr, Groups, Servers) ? ID : -1;
 }
 
 bool TXMLProjectList::EnsureLoaded() {
@@ -1061,6 +1094,10 @@ bool TXMLProjectList::LoadGroups(TProjectGroups* ProjectGroups) {
     if (!ProjectGroups || !EnsureLoaded() ||
         !CollectionItemLoad(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups))
         return false;
+    bool Number = false;
+    const int Highest =
+        GetNodeAttrText(IX().document_element(), u"ProjectGroups", QString::fromLatin1(CHighestID)).toInt(&Number);
+    if (Number) ProjectGroups->WriteHighestID(Highest);
     FBaseGroups->Assign(ProjectGroups);
     return true;
 }

@@ -124,6 +124,9 @@ public:
     int DisplayPos = 0;
     // The quiet exit code of the last run, kept when the run project goes with its tab.
     int LastRunCode = 0;
+    // A new entry under the ID its list reserved in the file, which holds no entry of it until its first save: a
+    // new project never saved leaves no entry behind. Its own, never copied.
+    bool Unwritten = false;
     // The connection a new database is created on (a connection panel's, not owned); its CreateInfo says how.
     TBaseConnection* TmpConnect = nullptr;
 
@@ -230,8 +233,12 @@ public:
 
     // The new entry takes the ID after the highest the list has held or read, so an ID another writer of the file
     // may still hold is never given again. Once that reaches the top of the listed range (a damaged or hand-edited
-    // file), the smallest ID no entry holds and nothing else refers to (IDHeldElsewhere) is taken.
+    // file), the smallest ID no entry holds and nothing else refers to (IDHeldElsewhere) is taken. A list shared with
+    // other writers takes it from ReserveID instead, and the entry is Unwritten.
     TProjectListItem* Add();
+    // The ID for a new entry, reserved in the list file so that no other writer gives it; throws EZelvoError when
+    // it cannot be reserved.
+    std::function<int()> ReserveID;
     // An entry that is run, never listed (a project file run by its path): its ID comes from a range no listed entry
     // reaches, so no other writer's new project can take it while it runs.
     TProjectListItem* AddTemporary();
@@ -242,7 +249,8 @@ public:
     void Delete(int Index);
     // Takes the entry out of the list; its project file stays (another writer removed it).
     void Forget(int Index);
-    // Moves a listed entry to another ID: the last active entry and its layouts follow.
+    // Moves a listed entry to another ID: the last active entry and its layouts follow. Only an entry a writer
+    // without reserved IDs added under one ID with another (an older program, a hand edit) ever moves.
     void Renumber(TProjectListItem* Item, int NewID);
     // The highest ID of a listed entry the list has held or read, those gone included; the list file keeps it (an
     // attribute of its ProjectList element, which older files lack), so a writer started later does not give it
@@ -263,6 +271,7 @@ public:
     void MakeFavourite(int Index);
     void ClearFavourite(int Index);
     QString GetProjectCommaList(const QString& ExcludeValue) const;
+    // Gives each entry without an ID (-1, a damaged file) a free one; the others keep theirs. The count of those given.
     int FIXNewID();
     // Whether an entry holds the ID (temporary ones too) or it is held elsewhere; good while the list is unchanged.
     std::function<bool(int ID)> TakenIDs() const;
@@ -283,24 +292,20 @@ private:
 // Two writers' lists of one file merged by entry ID: Base is the file as this writer last read or wrote it, Mine this
 // writer's list, Disk the file now. A value only one side changed since Base takes that side's change; where both
 // did, Mine's holds. An entry one side removed goes unless the other changed it since (or Mine's writer still holds
-// it open, HeldHere), which brings it back. Entries both sides added under one ID both stay, Mine's under a free ID
-// (whatever refers to it by ID follows), unless both name one project file. Temporary entries are Mine's alone and
-// not merged. A move of an entry Mine's writer holds open waits (what is queued or shown under its ID stays its
-// own): the entry stays Mine's under its ID, the file keeps the other writer's, and each later merge, told the
-// waiting IDs, tries again.
+// it open, HeldHere), which brings it back. Writers of the list reserve their new entries' IDs in the file, so two
+// never add one ID; where a file another program wrote holds one ID for two projects, both stay, Mine's under a
+// free ID (whatever refers to it by ID follows), unless both name one project file. Temporary entries are Mine's
+// alone and not merged.
 struct TProjectListMerge {
     // The merged entries (copies), Mine's order first, then what only Disk holds.
     std::unique_ptr<TProjectList> List;
-    // Mine's entries moved off an ID the other writer's new entry took: old ID to new.
+    // Mine's entries moved off an ID the other writer's entry held: old ID to new.
     QHash<int, int> Renumbered;
-    // Mine's held entries whose move waits; the file keeps the other writer's entry of that ID.
-    QSet<int> Waiting;
     // The merged entries whose values are not all Mine's (taken from the other writer, or its alone).
     QSet<int> NotMine;
 };
 TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList& Mine, const TProjectList& Disk,
-                                    const std::function<bool(const TProjectListItem&)>& HeldHere = {},
-                                    const QSet<int>& Waiting = {});
+                                    const std::function<bool(const TProjectListItem&)>& HeldHere = {});
 // Mine takes the merge's entries, its own objects kept by ID (the windows hold them); temporary entries stay.
 void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
                  const std::function<void(int OldID, int NewID)>& Renumbered = {});
@@ -319,7 +324,8 @@ public:
     ~TXMLProjectList();
 
     // False when nothing was written: no folder for the file, or the lock another writer held past LockWait
-    // (SaveError says so). The owner's lists stay as they are, so the next save writes them.
+    // (SaveError says so). The owner's lists stay as they are, so the next save writes them. New entries never
+    // saved (Unwritten) and temporary ones are not written.
     // The groups and remembered servers given take the other writer's changes as the list does (MergeProjectGroups,
     // MergeServerLists); a save without them writes the file's.
     bool Save(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList);
@@ -329,6 +335,15 @@ public:
     // Takes into Mine (and the groups and servers given) what another writer changed in the file since this one
     // last read or wrote it; false when the file is as this one left it (or cannot be read).
     bool TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups = nullptr, TServerList* Servers = nullptr);
+    // A new ID for an entry of List (or for a group of Groups), reserved under the lock in the file's highest ID
+    // with the file's entries and groups in view, so no other writer gives it; the file's entries are written as
+    // they are (List's own changes wait for its next save). -1 when the file could not be written (SaveError).
+    int ReserveID(const TProjectList& List, TProjectGroups* Groups, TServerList* Servers);
+    int ReserveGroupID(TProjectGroups* Groups, TServerList* Servers);
+    // Saves as Save does, with Step run under the lock after the owner's lists took the file's changes and before
+    // they are written: what Step claims by them (a name, a project file) no other writer can claim meanwhile.
+    bool SaveWith(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList,
+                  const std::function<void()>& Step);
     // Whether the last Save took another writer's changes into the owner's list, which its window then shows.
     bool TookFileChanges() const { return FTookFileChanges; }
     TProjectList* Backup() const { return FBackup.get(); }
@@ -361,8 +376,8 @@ private:
     QByteArray FDiskState, FLoadedState;
     QString FLoadedFrom;
     QString FSaveError;
-    // Entries of the owner's whose move off another writer's ID waits until nothing holds them.
-    QSet<int> FWaiting;
+    // Run by Save under the lock over the list it writes (the owner's, or the file's for a reservation).
+    std::function<void(TProjectList& Listed)> FUnderLock;
     bool FTookFileChanges = false;
     // IDs of the entries the owner removed: one another writer changed comes back, told through OnKept.
     QSet<int> FRemovedHere;

@@ -30,13 +30,29 @@ void TProjectGroup::Assign(const TPersistent* Source) {
 }
 
 TProjectGroup* TProjectGroups::Add() {
-    int Highest = 0;
-    for (int I = 0; I < Count(); ++I)
-        Highest = std::max(Highest, GetItem(I)->GroupID);
+    const int ID = ReserveID ? ReserveID() : NextGroupID();
+    TProjectGroup* Group = AddKnown(ID);
+    WriteHighestID(ID);
+    return Group;
+}
+
+TProjectGroup* TProjectGroups::AddKnown(int GroupID) {
     auto* Group = static_cast<TProjectGroup*>(TBaseCollection::Add());
-    Group->GroupID = Highest + 1;
+    Group->GroupID = GroupID;
     Group->DisplayPosition = Count() - 1;
     return Group;
+}
+
+int TProjectGroups::HighestID() const {
+    int Highest = FHighestID;
+    for (int I = 0; I < Count(); ++I)
+        Highest = std::max(Highest, GetItem(I)->GroupID);
+    return Highest;
+}
+
+void TProjectGroups::Assign(const TPersistent* Source) {
+    TBaseCollection::Assign(Source);
+    if (const auto* S = As<TProjectGroups>(Source)) WriteHighestID(S->HighestID());
 }
 
 void TProjectGroups::Loaded() {
@@ -361,10 +377,7 @@ QHash<int, int> MergeProjectGroups(const TProjectGroups& Base, TProjectGroups& M
         const int AtDisk = G->Placeholder ? Disk.IDPosInList(G->GroupID) : -1;
         Own.TCollection::Add()->Assign(AtDisk >= 0 ? static_cast<const TPersistent*>(Disk.GetItem(AtDisk)) : G);
     }
-    int Highest = 0;
-    for (const TProjectGroups* Side : {&Base, static_cast<const TProjectGroups*>(&Own), &Disk})
-        for (int I = 0; I < Side->Count(); ++I)
-            Highest = std::max(Highest, Side->GetItem(I)->GroupID);
+    int Highest = std::max({0, Base.HighestID(), Mine.HighestID(), Disk.HighestID()});
     QHash<int, int> Moved;
     TProjectGroups Out;
     MergeByKey<TProjectGroups, TProjectGroup>(
@@ -377,6 +390,7 @@ QHash<int, int> MergeProjectGroups(const TProjectGroups& Base, TProjectGroups& M
             G.GroupID = Highest;
         },
         [&](const TProjectGroup& G) { return InUse && InUse(G.GroupID); });
+    Out.WriteHighestID(Highest);
     Mine.Assign(&Out);
     return Moved;
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -50,7 +51,19 @@ public:
     bool CaseSensitive = true;
 
     TProjectGroup* GetItem(int Index) const { return Item<TProjectGroup>(Index); }
+    // A new group under the GroupID after the highest the groups have held or read (HighestID), or the one
+    // ReserveID gives where the groups are shared with other writers of their file; a GroupID never moves.
     TProjectGroup* Add();
+    // Throws EZelvoError when no GroupID can be reserved.
+    std::function<int()> ReserveID;
+    // A group of a GroupID known already (the default group, one a project names).
+    TProjectGroup* AddKnown(int GroupID);
+    // The highest GroupID the groups have held or read, those gone included; the list file keeps it. Never lowered.
+    int HighestID() const;
+    void WriteHighestID(int Value) { FHighestID = std::max(FHighestID, Value); }
+    int NextGroupID() const { return std::max(HighestID(), 0) + 1; }
+    // The highest GroupID comes along, never lowering this one's.
+    void Assign(const TPersistent* Source) override;
     void Loaded() override;
     int ActiveCount() const;
     int IDPosInList(int Value) const;
@@ -62,6 +75,9 @@ public:
     void MakeFavourite(int Index);
     void ClearFavourite(int Index);
     void Sort(TGroupSortStyle SortStyle, bool Ascending);
+
+private:
+    int FHighestID = -1;
 };
 
 class TServerListItem : public TCollectionItem {
@@ -174,8 +190,9 @@ void TakeStoredValues(TPersistent& Into, const TPersistent& From);
 // Two writers' groups of one list file merged by GroupID, as projects are merged: Base is the file as this writer
 // last read or wrote it, Disk the file now; Mine takes the result, its order first. A value one side changed takes
 // that change, Mine's where both did; a group one side removed goes unless the other changed it or a project still
-// names it (InUse); groups both added under one GroupID both stay unless they have one name, Mine's under a free
-// GroupID. Returns those moves (old GroupID to new): Mine's projects in the group follow.
+// names it (InUse). Writers reserve new GroupIDs in the file, so two never add one; where a file another program
+// wrote has two groups of one GroupID both stay unless they have one name, Mine's under a free GroupID. Returns those
+// moves (old GroupID to new): Mine's projects in the group follow. The highest GroupID is the highest of the three.
 QHash<int, int> MergeProjectGroups(const TProjectGroups& Base, TProjectGroups& Mine, const TProjectGroups& Disk,
                                    const std::function<bool(int GroupID)>& InUse);
 // Remembered servers merged by the same rule, one entry per server kind, name and database (case aside).

@@ -43,6 +43,20 @@
 
 namespace {
 
+// The made name after Name, as new and duplicate names count on: its last number one up ("Untitled 2" after
+// "Untitled 1", "Shop_Copy3" after "Shop_Copy2"), else 2 appended ("Shop_Copy2" after "Shop_Copy").
+QString NextMadeName(const QString& Name) {
+    qsizetype Digits = Name.size();
+    while (Digits > 0 && Name.at(Digits - 1).isDigit())
+        --Digits;
+    if (Digits == Name.size() || Name.size() - Digits > 6) return Name + QLatin1Char('2');
+    return Name.left(Digits) + QString::number(Name.mid(Digits).toInt() + 1);
+}
+
+bool SameFile(const QString& A, const QString& B) {
+    return !A.isEmpty() && !B.isEmpty() && QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
+}
+
 const char* const kTabCaptions[6] = {"&Connection",      "&Map && Filter", "Schema &Filter",
                                      "Project &Options", "On Comp&letion", "&Table Selection"};
 
@@ -185,14 +199,17 @@ TfEditProject::TfEditProject(QWidget* Parent) : QWidget(Parent), TMessageReceive
                 ShowNote(bGroupAdd, QStringLiteral("The new group name %1 already exists.").arg(Name));
                 return;
             }
-        int Next = 1;
-        for (int i = 0; i < GroupList->Count(); ++i)
-            Next = qMax(Next, GroupList->GetItem(i)->GroupID + 1);
-        TProjectGroup* G = GroupList->Add();
-        G->GroupID = Next;
+        TProjectGroup* G = nullptr;
+        try {
+            G = GroupList->Add();
+        } catch (const EZelvoError& E) {
+            ShowNote(bGroupAdd, E.Message(), nkError);
+            return;
+        }
         G->GroupName = Name;
+        const int ID = G->GroupID;
         FillGroups();
-        cbProjectGroup->setCurrentIndex(cbProjectGroup->findData(Next));
+        cbProjectGroup->setCurrentIndex(cbProjectGroup->findData(ID));
     });
 
     AskSave = [this](const QString& Name, const QString& Title, const QString& Msg) {
@@ -553,6 +570,7 @@ bool TfEditProject::Load(TProjectListItem* APMItem, TProjectType ZelvoProjectTyp
         eProjectName->setText(FProject->ReadProjectName());
         SetCaption();
     }
+    if (APMItem) FMadeName = CurPMItem->Unwritten ? FProject->ReadProjectName() : QString();
     if (MapAndFilter) MapAndFilter->UpdateProject();
 
     auto* Compare = dynamic_cast<TSchemaCompareProject*>(FProject);
@@ -1043,9 +1061,13 @@ bool TfEditProject::Save(bool WithRun) {
     PostToAllForms(MakeMessageRec(ZM_EditorSaved, 0, CurPMItem->ID));
     const bool AutoSave = Settings && Settings->ReadAutoSaveProject();
     bool Written = true;
-    // Without a background saver (no main window yet) a queued save would be lost: it is written at once.
-    if (WithRun || OverUnread || OverOther || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() ||
-        !SaveQueue()) {
+    if (CurPMItem->Unwritten) {
+        QString WrittenFile = NowFile;
+        if (!WriteFirstSave(WrittenFile)) return false;
+        RemoveFormerFile(WrittenFile);
+    } else if (WithRun || OverUnread || OverOther || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() ||
+               !SaveQueue()) {
+        // Without a background saver (no main window yet) a queued save would be lost: it is written at once.
         Written = FProject->SaveProject();
         // Only once the new file is on disk: a renamed project leaves no copy under its former name.
         if (Written) RemoveFormerFile(NowFile);
@@ -1066,6 +1088,58 @@ bool TfEditProject::Save(bool WithRun) {
     PostToAllForms(MakeMessageRec(ZM_ProjectSaved, 0, CurPMItem->ID));
     SetActiveTabs();
     FSavedState = EditState();
+    return true;
+}
+
+bool TfEditProject::WriteFirstSave(QString& NowFile) {
+    bool NameTaken = false;
+    const auto Write = [&] {
+        if (!ClaimFreeName()) {
+            NameTaken = true;
+            return false;
+        }
+        NowFile = FProject->FullFileName();
+        SaveProjectDataToCurPItem(FProject, CurPMItem);
+        if (!FProject->SaveProject()) return false;
+        // Saved: the list written under this lock holds the entry.
+        CurPMItem->WriteSaved(true);
+        CurPMItem->WriteLastSaved(NowAsDays());
+        return true;
+    };
+    QString ListError;
+    const bool Written = UnderListLock ? UnderListLock(Write, ListError) : Write();
+    if (NameTaken)
+        ShowNote(eProjectName, QStringLiteral("Your project name %1 is already used by another project. Please change "
+                                              "the name")
+                                   .arg(FProject->ReadProjectName()));
+    else if (!Written)
+        ShowNote(bSave,
+                 QStringLiteral("The project could not be saved. %1")
+                     .arg(ListError.isEmpty() ? FProject->ProcessError : ListError),
+                 nkError);
+    return Written;
+}
+
+bool TfEditProject::ClaimFreeName() {
+    const TProjectList* List = CurPMItem->ReadProjectList();
+    const auto Held = [&] {
+        const QString File = FProject->FullFileName();
+        for (int I = 0; List && I < List->Count(); ++I)
+            if (const TProjectListItem* Other = List->GetItem(I);
+                Other != CurPMItem && SameFile(Other->ProjectFilename, File))
+                return true;
+        return !CurPMItem->AllowProjectName(FProject->ReadProjectName());
+    };
+    const bool Made = !FMadeName.isEmpty() && FProject->ReadProjectName() == FMadeName;
+    for (int Tries = 0; Held() || (Made && OverAnotherFile(FProject->FullFileName())); ++Tries) {
+        if (!Made || Tries >= 1000) return false;
+        FMadeName = NextMadeName(FMadeName);
+        FProject->WriteProjectName(FMadeName);
+    }
+    if (eProjectName->text() != FProject->ReadProjectName()) {
+        eProjectName->setText(FProject->ReadProjectName());
+        SetCaption();
+    }
     return true;
 }
 

@@ -78,6 +78,8 @@ public:
     TProjectGroups* GroupList = nullptr;
     TServerList* ServerList = nullptr;
     TSystemSettings* Settings = nullptr;
+    // Runs a new project's first write under the project list's lock (the project manager's); null runs it alone.
+    std::function<bool(const std::function<bool()>& Write, QString& Error)> UnderListLock;
     int TabID = 0;
     TConnectType DefaultConnect = SettingsTypes::ctSQLServer;
     bool Initialising = false, ChangingProject = false, FormClosing = false, ForceMapRefresh = false,
@@ -149,12 +151,20 @@ private:
     bool OverAnotherFile(const QString& NowFile) const;
     // The head fields and the file the project would be saved as; the controls' edits are taken into the project.
     QByteArray EditState();
+    // A new entry's first save: its name checked against the other writers' under the list's lock, then its file
+    // and its entry written there. NowFile becomes the file written.
+    bool WriteFirstSave(QString& NowFile);
+    // Under the list's lock: a name the program made moves on while another project or its file holds it; one the
+    // user typed is refused then.
+    bool ClaimFreeName();
 
     TBaseProject* FProject = nullptr;
     // The file that holds this project on disk now; empty while it was never read or written.
     QString FWrittenFile;
     // The item's file that could not be read, shown as a new project: a save over it asks first, auto save skips it.
     QString FUnreadFile;
+    // The name the program gave a new entry ("Untitled 1", "Shop_Copy"), which its first save may move on.
+    QString FMadeName;
     // EditState when the project was last loaded or saved.
     QByteArray FSavedState;
     TProjectType FProjectType = ptSchemaCompare;

@@ -31,15 +31,23 @@ TfEditProject* NewEditor(TTabManager& Manager, TTabItem& Item) {
         Form->GroupList = PM->ProjectGroups();
         Form->ServerList = PM->Servers();
     }
+    Form->UnderListLock = [Manager = QPointer<TTabManager>(&Manager)](const std::function<bool()>& Write,
+                                                                      QString& Error) {
+        IProjectManagerLink* PM = Manager ? Manager->PMLink() : nullptr;
+        return PM ? PM->SaveUnderListLock(Write, Error) : Write();
+    };
     return Form;
 }
 
 // A copy made for editing starts as never run and never saved.
 void ClearRunState(TProjectListItem* Item) {
+    // Marked saved on the way, the entry is still one the list file does not hold.
+    const bool Unwritten = Item->Unwritten;
     Item->IsDup = false;
     Item->LastRun = Item->StartedRun = 0;
     Item->WriteLastSaved(0);
     Item->WriteSaved(false);
+    Item->Unwritten = Unwritten;
     Item->Running = Item->DataRunning = false;
 }
 

@@ -93,6 +93,8 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     FXML.OnRenumbered = [this](int OldID, int NewID) { FRuns->Renumbered(OldID, NewID); };
     FXML.OnKept = [this](const TProjectListItem& Item) { NoteKept(Item); };
     FList.IDHeldElsewhere = [this](int ID) { return FHistory.FindByID(ID) || FXML.Backup()->FindByID(ID); };
+    FList.ReserveID = [this] { return ReserveListID(false); };
+    FGroups.ReserveID = [this] { return ReserveListID(true); };
     if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
     Confirm = [this](const QString& Text) {
         return QMessageBox::question(this, QStringLiteral("Confirmation"), Text) == QMessageBox::Yes;
@@ -507,8 +509,7 @@ void TfProjectManager::LoadList(const QString& FileName) {
         FList.SetActiveGroups(&FGroups);
     }
     if (FGroups.IDPosInList(0) < 0) {
-        TProjectGroup* G = FGroups.Add();
-        G->GroupID = 0;
+        TProjectGroup* G = FGroups.AddKnown(0);
         G->GroupName = QStringLiteral("(Default)");
         G->Description = QStringLiteral("Default project group");
         G->Active = true;
@@ -615,16 +616,41 @@ bool TfProjectManager::ShowBulkTools() {
     return true;
 }
 
+int TfProjectManager::ReserveListID(bool Group) {
+    // No list file loaded: no other writer to keep the ID from.
+    if (FListFileName.isEmpty())
+        return Group ? FGroups.NextGroupID() : NextListedID(FList.HighestID(), FList.TakenIDs());
+    const int ID = Group ? FXML.ReserveGroupID(&FGroups, &FServers) : FXML.ReserveID(FList, &FGroups, &FServers);
+    if (ID < 0)
+        throw EZelvoError(QStringLiteral("No new %1 can be made now: its ID could not be reserved in the project list. "
+                                         "%2")
+                              .arg(Group ? QStringLiteral("group") : QStringLiteral("project"), ListSaveError()));
+    return ID;
+}
+
+QString TfProjectManager::ListSaveError() const {
+    return !FXML.SaveError().isEmpty() ? FXML.SaveError()
+                                       : QStringLiteral("The project list %1 was not saved.").arg(FListFileName);
+}
+
+bool TfProjectManager::SaveUnderListLock(const std::function<bool()>& Write, QString& Error) {
+    if (FListFileName.isEmpty()) return Write();
+    bool Written = false;
+    const bool Listed = FXML.SaveWith(&FList, &FGroups, &FServers, [&] { Written = Write(); });
+    if (!Listed && !Written) Error = ListSaveError();
+    // The project's file is written and its entry kept: the list's next save writes it.
+    if (!Listed && Written) ReportSaveFailure({ListSaveError()});
+    if (!Destroying() && FXML.TookFileChanges()) RefreshProjectList();
+    return Written;
+}
+
 void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
     AddTrace(2211);
     // Each file is written whatever became of the other, and each failure names its file.
     QStringList Errors;
     try {
         // The list first: an entry its merge moves to another ID takes its history along.
-        if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers))
-            Errors << (!FXML.SaveError().isEmpty()
-                           ? FXML.SaveError()
-                           : QStringLiteral("The project list %1 was not saved.").arg(FListFileName));
+        if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers)) Errors << ListSaveError();
     } catch (const std::exception&) {
         Errors << QStringLiteral("The project list was not saved: %1").arg(ExceptionText(std::current_exception()));
     }
@@ -998,10 +1024,7 @@ void TfProjectManager::ToggleGroupFavourite(int Pos) {
 
 void TfProjectManager::SaveProjectSettings() {
     if (!FListFileName.isEmpty() && !FXML.Save(&FList, &FGroups, &FServers))
-        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1")
-                 .arg(!FXML.SaveError().isEmpty()
-                          ? FXML.SaveError()
-                          : QStringLiteral("The project list %1 was not saved.").arg(FListFileName)));
+        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(ListSaveError()));
     ApplyFilters();
 }
 
@@ -1010,7 +1033,13 @@ void TfProjectManager::SaveProjectSettings() {
 void TfProjectManager::NewProject() {
     AddTrace(2212);
     const int Group = FWithGroups ? FocusedGroupID() : -1;
-    TProjectListItem* Item = FList.Add();
+    TProjectListItem* Item = nullptr;
+    try {
+        Item = FList.Add();
+    } catch (const EZelvoError& E) {
+        Note(E.Message());
+        return;
+    }
     if (Group >= 0) Item->ProjectGroupID = Group;
     FocusNode(Item);
     if (FTabMgr) FTabMgr->Command(ttProjectEdit, Item);

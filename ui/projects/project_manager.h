@@ -128,6 +128,7 @@ public:
     QString DetailText() const;
     bool RunTimerActive() const;
     void EnableSaveTimer() override;
+    bool SaveUnderListLock(const std::function<bool()>& Write, QString& Error) override;
     // The save timer's tick: a background pass over the save queue unless one runs.
     void SaveTimerTick();
     // Writes everything queued now and waits for it (the close); false when a file could not be written.
@@ -188,6 +189,9 @@ private:
     // Watches the list file while the window is open (a quiet run shows no cards), so another writer's changes show.
     void WatchListFile();
     void TakeListFileChanges();
+    // A new entry's ID (a group's, Group), reserved in the list file; throws EZelvoError when it cannot be.
+    int ReserveListID(bool Group);
+    QString ListSaveError() const;
 
     QPointer<TTabManager> FTabMgr;
     TSystemSettings* FSettings;

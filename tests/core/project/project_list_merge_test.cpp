@@ -130,10 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         TMergeCase{"AnIDRemovedOnBothStaysTaken", "0:Shop 5:Old", "0:Shop", "0:Shop", "0:Shop", "", 5},
         TMergeCase{"ATemporaryEntryIsMineAlone", "0:Shop", "0:Shop ~Run", "0:Shop 1:Stock", "0:Shop 1:Stock", "", 1},
-        // Held open here (an editor, a run), the entry keeps its ID until nothing holds it; the other writer's
-        // entry of that ID stays out of this list meanwhile.
-        TMergeCase{"AHeldEntryAddedOnBothWaitsForItsMove", "0:Shop", "0:Shop 1:Sales*", "0:Shop 1:Stock",
-                   "0:Shop 1:Sales", "", 1},
+        // Nothing waits outside the file: held open here or not, the other writer's entry shows at once.
+        TMergeCase{"AHeldEntryAddedOnBothUnderOneIDMovesAtOnce", "0:Shop", "0:Shop 1:Sales*", "0:Shop 1:Stock",
+                   "0:Shop 1:Stock 2:Sales", "1>2", 2},
         // A file whose highest ID is at the top of the range: the move takes the smallest ID no side holds.
         TMergeCase{"AddedOnBothAtTheTopOfTheRange", "0:Shop ^2147483647", "0:Shop 1:Sales", "0:Shop 1:Stock 2:Old",
                    "0:Shop 1:Stock 2:Old 3:Sales", "1>3", 2147483647}),
@@ -361,24 +360,16 @@ INSTANTIATE_TEST_SUITE_P(
                          "0:Shop 1:Orders 2:Old 3:Stock 4:Sales"),
                    Saves('A', "0:Shop 1:Orders 2:Old 3:Stock 4:Sales", "0:Shop 1:Orders 2:Old 3:Stock 4:Sales",
                          "0:Shop 1:Orders 2:Old 3:Stock 4:Sales")}},
-        // A's new project has its editor open when B's new one takes its ID: A's keeps the ID until the editor
-        // closes, the file keeps B's, and neither list ever shows the other's project under its own.
+        // Lists without reserved IDs (an older writer): A's new project has its editor open when B's new one takes
+        // its ID. Nothing waits outside the file: A's save moves A's to a free ID at once and writes both.
         TSequence{"BothAddWhileOneIsHeldOpen",
                   {Do('A', opAdd, "Stock"), Do('A', opHold, "Stock"), Do('B', opAdd, "Sales"),
                    Saves('B', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock",
                          "0:Shop 1:Orders 2:Old 3:Sales"),
-                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock",
+                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales 4:Stock", "0:Shop 1:Orders 2:Old 3:Sales 4:Stock",
                          "0:Shop 1:Orders 2:Old 3:Sales"),
-                   Do('A', opRename, "Stock", "Stock2"), Do('A', opHold, "Stock2"),
-                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock2",
-                         "0:Shop 1:Orders 2:Old 3:Sales"),
-                   Saves('B', "0:Shop 1:Orders 2:Old 3:Sales", "0:Shop 1:Orders 2:Old 3:Stock2",
-                         "0:Shop 1:Orders 2:Old 3:Sales"),
-                   Do('A', opRelease, "Stock2"),
-                   Saves('A', "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2", "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2",
-                         "0:Shop 1:Orders 2:Old 3:Sales"),
-                   Saves('B', "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2", "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2",
-                         "0:Shop 1:Orders 2:Old 3:Sales 4:Stock2")}},
+                   Saves('B', "0:Shop 1:Orders 2:Old 3:Sales 4:Stock", "0:Shop 1:Orders 2:Old 3:Sales 4:Stock",
+                         "0:Shop 1:Orders 2:Old 3:Sales 4:Stock")}},
         TSequence{"RenameAfterADeleteElsewhere",
                   {Do('B', opDelete, "Old"), Saves('B', "0:Shop 1:Orders", "0:Shop 1:Orders 2:Old", "0:Shop 1:Orders"),
                    Do('A', opRename, "Old", "Archive"),

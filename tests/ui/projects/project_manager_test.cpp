@@ -13,6 +13,7 @@
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_library.h"
 #include "shell/command_line.h"
+#include "shell/project_manager_link.h"
 #include "shell/tab_builders.h"
 #include "shell/tab_manager.h"
 #include "startup/startup.h"
@@ -45,6 +46,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +54,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -262,13 +265,13 @@ TEST_F(ProjectManager, AListOrHistoryThatCannotBeWrittenLeavesTheOtherWrittenAnd
                            {"ZelvoProjectHistory.xml", "SZSS_ProjectList.xml", "The run history was not saved: "}};
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Blocked);
+        PM->ResetProjectList();
+        Add("Shop", ptSchemaCompare, 0);
+        PM->Runs().AddHistory(*PM->ProjectList()->GetItem(0));
         QFile::remove(Dir.filePath(Case.Blocked));
         QFile::remove(Dir.filePath(Case.Written));
         // A folder where the file goes: no write can replace it.
         ASSERT_TRUE(QDir(Dir.path()).mkdir(Case.Blocked));
-        PM->ResetProjectList();
-        Add("Shop", ptSchemaCompare, 0);
-        PM->Runs().AddHistory(*PM->ProjectList()->GetItem(0));
         Notes.clear();
         SetListSaveFailed(false);
         PM->SaveProjectStuff(false, true);
@@ -1018,9 +1021,8 @@ TEST_F(ProjectManager, ASavedRenameIsOnTheListOnDiskAtOnce) {
 
 // While the window is open, another writer's save (a quiet run's Last Run, its rename, a project it added and one it
 // deleted) shows on the cards when the file changes, with no save of the window's own. A project the window holds
-// open in a tab stays. The window's new project, whose ID the other writer's new one took, keeps it while its editor
-// is open (what is queued under the ID stays its own), and moves to a free ID with its history once nothing holds
-// it; the other writer's project shows then.
+// open in a tab stays. The window's new project took its ID reserved in the file, so the other writer's new one
+// takes the next: both show at once, and neither ever moves.
 TEST_F(ProjectManager, AnotherWritersSaveShowsOnTheCardsWhileTheWindowIsOpen) {
     {
         TProjectList L;
@@ -1077,7 +1079,8 @@ TEST_F(ProjectManager, AnotherWritersSaveShowsOnTheCardsWhileTheWindowIsOpen) {
     EXPECT_FALSE(PM->ProjectList()->FindByName("Orders"));
     EXPECT_FALSE(PM->ProjectList()->FindByName("Old"));
     EXPECT_EQ(PM->ProjectList()->FindByName("Held"), Held);
-    EXPECT_FALSE(PM->ProjectList()->FindByName("Stock"));
+    ASSERT_TRUE(PM->ProjectList()->FindByName("Stock"));
+    EXPECT_EQ(PM->ProjectList()->FindByName("Stock")->ID, 5);
     EXPECT_EQ(Mine->ID, 4);
     EXPECT_EQ(Mgr->ItemAt(2)->ProjectItem, Mine);
     // Taking them wrote nothing.
@@ -1086,12 +1089,11 @@ TEST_F(ProjectManager, AnotherWritersSaveShowsOnTheCardsWhileTheWindowIsOpen) {
     Mine->WriteSaved(true);
     Mgr->CloseAll(Mine);
     PM->SaveProjectStuff(false, false);
-    ASSERT_TRUE(PM->ProjectList()->FindByName("Stock"));
-    EXPECT_EQ(PM->ProjectList()->FindByName("Stock")->ID, 4);
+    EXPECT_EQ(PM->ProjectList()->FindByName("Stock")->ID, 5);
     EXPECT_EQ(PM->ProjectList()->FindByName("Untitled 1"), Mine);
-    EXPECT_EQ(Mine->ID, 5);
+    EXPECT_EQ(Mine->ID, 4);
     ASSERT_EQ(PM->History().Count(), 1);
-    EXPECT_EQ(PM->History().GetItem(0)->PID, 5);
+    EXPECT_EQ(PM->History().GetItem(0)->PID, 4);
     EXPECT_EQ(PM->ShownProjects(), 5);
     Focus(Shop);
     PM->CardAt(PM->vEd->visualRect(PM->vEd->currentIndex()).center(), false);
@@ -1760,9 +1762,10 @@ TEST_F(ProjectManager, ANewProjectNeverSavedLeavesTheListWhenItsTabClosesAndAtTh
                 Names << Listed.GetItem(I)->ProjectName;
         return Names.join('|').toStdString();
     };
+    // The file holds no entry of it while it is never saved: a kill now leaves an unused ID, nothing more.
     TfEditProject* Editor = OpenNew();
     ASSERT_TRUE(Editor);
-    ASSERT_EQ(ListedNames(), "Shop|" + Editor->CurPMItem->ProjectName.toStdString());
+    ASSERT_EQ(ListedNames(), "Shop");
 
     // Its tab closes, and the user says not to save.
     int Asked = 0;
@@ -1786,7 +1789,7 @@ TEST_F(ProjectManager, ANewProjectNeverSavedLeavesTheListWhenItsTabClosesAndAtTh
     // The program closes with a new project's tab open: the last write of the list leaves its card out.
     Editor = OpenNew();
     ASSERT_TRUE(Editor);
-    ASSERT_EQ(ListedNames(), "Shop|" + Editor->CurPMItem->ProjectName.toStdString());
+    ASSERT_EQ(ListedNames(), "Shop");
     Mgr.reset();
     delete PM;
     PM = nullptr;
@@ -1794,4 +1797,128 @@ TEST_F(ProjectManager, ANewProjectNeverSavedLeavesTheListWhenItsTabClosesAndAtTh
     EXPECT_EQ(ListedNames(), "Shop");
 }
 
+// What a tab manager asks of its project manager, passed on to it; Before runs once, ahead of the first list-locked
+// save, as another window's work that lands between a name being made and its save.
+class TInterposedLink : public IProjectManagerLink {
+public:
+    explicit TInterposedLink(TfProjectManager* AReal) : Real(AReal) {}
+    TProjectList* ProjectList() override { return Real->ProjectList(); }
+    bool IsDestroying() const override { return Real->IsDestroying(); }
+    void FocusNode(TProjectListItem* Item) override { Real->FocusNode(Item); }
+    void DeleteProjectItem(int Index) override { Real->DeleteProjectItem(Index); }
+    void ShowSkipList(TProjectListItem* Item, const QString& Tables) override { Real->ShowSkipList(Item, Tables); }
+    TProjectGroups* ProjectGroups() override { return Real->ProjectGroups(); }
+    TServerList* Servers() override { return Real->Servers(); }
+    bool SaveUnderListLock(const std::function<bool()>& Write, QString& Error) override {
+        if (Before) std::exchange(Before, nullptr)();
+        return Real->SaveUnderListLock(Write, Error);
+    }
+    TfProjectManager* Real;
+    std::function<void()> Before;
+};
+
+// Two windows over one home duplicate one project and add one each in the order that broke: each window makes its
+// names ("Shop_Copy", "Untitled 1") before the other's save of the same names lands. Each keeps a name, a file and
+// an ID of its own, and the file as a kill of either leaves it (no close) holds every project of both, once, each
+// with its .wkf.
+TEST_F(ProjectManager, TwoWindowsDuplicatingAndAddingAtOnceKeepEveryProjectOnce) {
+    RegisterUIProjectEditLibrary();
+    Host.show();
+    PM->LoadList(ListFile());
+    const auto OpenEditor = [](TTabManager& M, QTabBar& B) -> TfEditProject* {
+        auto* E = dynamic_cast<TfEditProject*>(M.ItemAt(B.count() - 1)->Form);
+        if (E) {
+            E->Note = [](QWidget*, const QString&, TNoteKind) {};
+            E->Ask = [](const QString&, const QString&, const QString&) { return true; };
+        }
+        return E;
+    };
+    PM->NewProject();
+    TfEditProject* ShopEditor = OpenEditor(*Mgr, Bar);
+    ASSERT_TRUE(ShopEditor);
+    Type(ShopEditor->eProjectName, "Shop");
+    ASSERT_TRUE(ShopEditor->Save(false)) << ShopEditor->LastNote.toStdString();
+    ASSERT_TRUE(QFile::exists(Dir.filePath("Shop.wkf")));
+
+    // The second window, started now.
+    QTabBar BarB;
+    QStackedWidget HostB;
+    QList<std::pair<TTabType, QString>> CommandsB;
+    TRecordingTabs MgrB(&Settings, CommandsB);
+    MgrB.SetMainTabBar(&BarB);
+    MgrB.SetTabHost(&HostB);
+    MgrB.Command(ttProjectMgr, nullptr);
+    auto* PMB = dynamic_cast<TfProjectManager*>(MgrB.ProjectManager());
+    ASSERT_TRUE(PMB);
+    PMB->ShowNote = [](const QString&, int, TNoteKind) {};
+    // Its start read the list.
+    HostB.show();
+    ASSERT_TRUE(PMB->ProjectList()->FindByName("Shop"));
+
+    // New in both: each window names its new project "Untitled 1" from its own list.
+    PM->NewProject();
+    TfEditProject* NewA = OpenEditor(*Mgr, Bar);
+    PMB->NewProject();
+    TfEditProject* NewB = OpenEditor(MgrB, BarB);
+    ASSERT_TRUE(NewA && NewB);
+    EXPECT_EQ(NewA->eProjectName->text(), "Untitled 1");
+    EXPECT_EQ(NewB->eProjectName->text(), "Untitled 1");
+    EXPECT_NE(NewA->CurPMItem->ID, NewB->CurPMItem->ID);
+
+    // Duplicate of Shop in both: A's copy is named, then B's whole duplicate lands before A's save.
+    TInterposedLink Link(PM);
+    Link.Before = [&] {
+        PMB->FocusNode(PMB->ProjectList()->FindByName("Shop"));
+        PMB->DupProject();
+    };
+    Mgr->SetProjectManagerLink(&Link);
+    Focus(PM->ProjectList()->FindByName("Shop"));
+    PM->DupProject();
+    Mgr->SetProjectManagerLink(PM);
+    TfEditProject* DupA = OpenEditor(*Mgr, Bar);
+    TfEditProject* DupB = OpenEditor(MgrB, BarB);
+    ASSERT_TRUE(DupA && DupB);
+    EXPECT_EQ(DupB->CurPMItem->ProjectName, "Shop_Copy");
+    EXPECT_EQ(DupA->CurPMItem->ProjectName, "Shop_Copy2");
+    EXPECT_EQ(DupA->eProjectName->text(), "Shop_Copy2");
+
+    // Both new ones saved as named: the second save finds the first's name taken and moves on.
+    ASSERT_TRUE(NewB->Save(false)) << NewB->LastNote.toStdString();
+    ASSERT_TRUE(NewA->Save(false)) << NewA->LastNote.toStdString();
+    EXPECT_EQ(NewB->CurPMItem->ProjectName, "Untitled 1");
+    EXPECT_EQ(NewA->CurPMItem->ProjectName, "Untitled 2");
+
+    // The file now, as a kill of either window leaves it.
+    TXMLProjectList Reader;
+    Reader.WriteFilename(ListFile());
+    TProjectList OnDisk;
+    ASSERT_TRUE(Reader.LoadList(&OnDisk));
+    QStringList Names;
+    QSet<int> IDs;
+    QSet<QString> Files;
+    for (int I = 0; I < OnDisk.Count(); ++I) {
+        const TProjectListItem* E = OnDisk.GetItem(I);
+        Names << E->ProjectName;
+        IDs.insert(E->ID);
+        Files.insert(QFileInfo(E->ProjectFilename).fileName());
+        EXPECT_TRUE(QFile::exists(E->ProjectFilename)) << E->ProjectFilename.toStdString();
+    }
+    Names.sort();
+    EXPECT_EQ(Names.join(u' ').toStdString(), "Shop Shop_Copy Shop_Copy2 Untitled 1 Untitled 2");
+    EXPECT_EQ(IDs.size(), 5);
+    EXPECT_EQ(Files.size(), 5);
+    for (const QString& F : QDir(Dir.path()).entryList({QStringLiteral("*.wkf")}, QDir::Files))
+        EXPECT_TRUE(Files.contains(F)) << F.toStdString();
+    // Both windows show all five, each entry under the ID the file gives it.
+    for (TfProjectManager* W : {PM, PMB}) {
+        ASSERT_TRUE(PumpUntil([&] { return W->ProjectCount() == 5; }, 5000)) << W->ProjectCount();
+        for (int I = 0; I < OnDisk.Count(); ++I) {
+            const TProjectListItem* Shown = W->ProjectList()->FindByID(OnDisk.GetItem(I)->ID);
+            ASSERT_TRUE(Shown) << OnDisk.GetItem(I)->ProjectName.toStdString();
+            EXPECT_EQ(Shown->ProjectName, OnDisk.GetItem(I)->ProjectName);
+        }
+    }
+    for (int I = BarB.count() - 1; I > 0; --I)
+        if (MgrB.RequestCloseTab(I)) MgrB.InternalCloseTab(I);
+}
 } // namespace
