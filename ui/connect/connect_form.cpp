@@ -312,6 +312,8 @@ void TfConnectForm::LoadServers(TPersistent*, const QString& DBList, TConnectSta
 
 void TfConnectForm::ServerConnected() {
     if (FDestroying || !FServerListInfo || !ServerList) return;
+    // A side without a server name has no server to remember: a blank row would head every drop-down.
+    if (GetServerText().trimmed().isEmpty()) return;
     if (FServerListInfo->ActiveServerItem) {
         UpdateServerItem(FServerListInfo->ActiveServerItem);
         return;

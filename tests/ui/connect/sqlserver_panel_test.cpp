@@ -111,6 +111,20 @@ TEST_F(SQLServerPanel, AServerListRefreshAddsOnlyNewNames) {
     EXPECT_EQ(SQL->lError->text(), QStringLiteral("Network browse failed"));
 }
 
+// A run remembers the side's server; a side whose server name is empty (or blanks) remembers none.
+TEST_F(SQLServerPanel, ARunRemembersTheServerButNeverOneWithoutAName) {
+    TfSQLServerConnect* SQL = Open();
+    for (const QString& Name : {QString(), QStringLiteral("   ")}) {
+        SQL->cbServer->setText(Name);
+        SQL->ServerConnected();
+        EXPECT_EQ(Servers.Count(), 0) << Name.size();
+    }
+    SQL->cbServer->setText(QStringLiteral("SRV1"));
+    SQL->ServerConnected();
+    ASSERT_EQ(Servers.Count(), 1);
+    EXPECT_EQ(Servers.GetItem(0)->ReadServerName(), QStringLiteral("SRV1"));
+}
+
 TEST_F(SQLServerPanel, WindowsAuthenticationEmptiesTheLoginAndSQLAuthenticationRestoresIt) {
     TfSQLServerConnect* SQL = Open();
     EXPECT_TRUE(SQL->cbSave->isChecked());
