@@ -1255,6 +1255,13 @@ void TfProjectManager::RunStateChanged(TProjectListItem* Item) {
     }
 }
 
+void TfProjectManager::WriteLastRun(const TProjectListItem& Item) {
+    // A quiet run writes the list as it ends; only a window's other windows wait for this one's next save.
+    if (QuietMode() || ProgramClosing() || FListFileName.isEmpty() || Item.IsTemporary || Item.Unwritten) return;
+    const TProjectListItem* Listed = FXML.Backup()->FindByID(Item.ID);
+    if (!Listed || Listed->LastRun != Item.LastRun) SaveProjectStuff(false, true);
+}
+
 bool TfProjectManager::RunTimerActive() const {
     return FRunTimer->isActive();
 }
@@ -1312,6 +1319,7 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
             break;
         case ZM_RunState:
             if (Item) RunStateChanged(Item);
+            if (Item) WriteLastRun(*Item);
             break;
         case ZM_RunEnded:
             if (Item) RunFailed(Item);

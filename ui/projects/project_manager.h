@@ -180,6 +180,8 @@ private:
     void OnPasswords(int ID, bool Accepted, const QString& Source, const QString& Target);
     void OpenPasswordEditor(TProjectListItem* Item);
     void RunStateChanged(TProjectListItem* Item);
+    // A run's Last Run reaches the list file at once, so other windows show it.
+    void WriteLastRun(const TProjectListItem& Item);
     void RunFailed(TProjectListItem* Item);
     // A script tab of the item started or ended running: its tab shows it.
     void ScriptingStateChanged(TProjectListItem* Item);

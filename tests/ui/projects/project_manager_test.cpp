@@ -1262,6 +1262,17 @@ TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
     Shop->Running = false;
     PM->HandleMessage(State);
     EXPECT_FALSE(PM->RunTimerActive());
+    // The run's Last Run is in the list file at once, as another window reads it.
+    const double Ran = Shop->LastRun = 46386.5;
+    PM->HandleMessage(State);
+    {
+        TXMLProjectList Other;
+        Other.WriteFilename(ListFile());
+        TProjectList Theirs;
+        ASSERT_TRUE(Other.LoadList(&Theirs));
+        ASSERT_TRUE(Theirs.FindByName("Shop"));
+        EXPECT_EQ(Theirs.FindByName("Shop")->LastRun, Ran);
+    }
     // 11043 with WParam 3 closes the selected tab, never the manager's own.
     Mgr->Command(ttProjectEdit, Shop);
     ASSERT_EQ(Bar.count(), 2);
