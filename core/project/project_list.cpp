@@ -486,6 +486,8 @@ void TProjectList::Sort(TSortStyle SortStyle, bool Ascending) {
             if (!r && (SortStyle == ssGroupRunDate || SortStyle == ssRunDate)) r = cmp(runDate(a), runDate(b));
             if (!r && (SortStyle == ssGroupName || SortStyle == ssProjectName))
                 r = a->ProjectName.toLower().compare(b->ProjectName.toLower());
+            // Ties go by ID, which every writer of the list shares, so each window shows one order.
+            if (!r) r = up(cmp(a->ID, b->ID));
             if (!r) r = up(cmp(a->DisplayPos, b->DisplayPos));
             return r;
         },

@@ -120,6 +120,29 @@ TEST_F(ProjectListTest, SortingKeepsDisplayOrderForTies) {
     EXPECT_EQ(list.FindByID(3)->Favourite, 0);
 }
 
+// Two windows' lists hold the same entries in other orders (one took the other's from the file): one sort setting
+// orders them alike, ties included.
+TEST_F(ProjectListTest, OneSortOrdersTwoWindowsListsAlike) {
+    const auto Fill = [](TProjectList& List, const QList<int>& IDs) {
+        for (const int ID : IDs) {
+            TProjectListItem* E = List.Add();
+            E->ID = ID;
+            E->ProjectName = ID % 2 ? QStringLiteral("Shop") : QStringLiteral("Orders");
+            E->LastRun = 46000 + ID % 3;
+        }
+    };
+    TProjectList A, B;
+    Fill(A, {0, 1, 2, 3, 4, 5});
+    Fill(B, {5, 3, 1, 4, 2, 0});
+    for (const TSortStyle Style : {ssProjectName, ssRunDate, ssGroupName, ssGroupRunDate})
+        for (const bool Ascending : {true, false}) {
+            A.Sort(Style, Ascending);
+            B.Sort(Style, Ascending);
+            for (int I = 0; I < A.Count(); ++I)
+                EXPECT_EQ(A.GetItem(I)->ID, B.GetItem(I)->ID) << int(Style) << Ascending << " at " << I;
+        }
+}
+
 TEST_F(ProjectListTest, ListFileRoundTrip) {
     TProjectList list;
     TProjectListItem* kept = list.Add();
