@@ -194,8 +194,9 @@ bool TfDataCompare::RunExport(int Row, int AType, bool WithAlert, int ExportStyl
     std::vector<TDCHeaderEntry> Standard, Side;
     TDCRowModel::StandardHeaderList(*CD->Model()->Table, Standard);
     TDCRowModel::SideBySideHeaderList(*CD->Model()->Table, Side);
-    const QString Base =
-        WithDelimiter(Location) + CleanFileName(R->SrcOwner + QStringLiteral("_") + R->SrcName, false, false).left(254);
+    // A table without an owner (MySQL) is named by itself: no empty part before its name.
+    const QString Table = R->SrcOwner.isEmpty() ? R->SrcName : R->SrcOwner + QStringLiteral("_") + R->SrcName;
+    const QString Base = WithDelimiter(Location) + CleanFileName(Table, false, false).left(254);
     QString File = Base + QLatin1String(SuffixOf(AType));
     const TBaseDataExportOptions* Options =
         Project && Project->ReadOptions() ? Project->ReadOptions()->DataExportOptions() : nullptr;

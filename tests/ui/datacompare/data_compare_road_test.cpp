@@ -225,7 +225,9 @@ TEST_F(DataCompareMariaDB, ExportsOfOneTableWriteTheirClassFiles) {
     EXPECT_TRUE(FilesIn(Out).isEmpty());
     F->ChooseFolder = [&](const QString&) { return Out; };
     F->ExportRequest(5);
-    const QString Base = Out + "/" + CleanFileName(R->SrcOwner + "_t", false, false);
+    // A MySQL table has no owner: the files are named by the table alone, with no empty part before it.
+    ASSERT_TRUE(R->SrcOwner.isEmpty());
+    const QString Base = Out + "/t";
     EXPECT_EQ(F->LastExportRows, 5);
     EXPECT_EQ(F->LastNote, "Export complete, saved 5 rows to " + Base + "_AllDiff.csv");
     // In Source rows first, then the In Target ones.
@@ -233,11 +235,7 @@ TEST_F(DataCompareMariaDB, ExportsOfOneTableWriteTheirClassFiles) {
     EXPECT_LT(AllDiff.indexOf("b"), AllDiff.indexOf("c")) << AllDiff.toStdString();
     for (int AType : {0, 1, 2, 3})
         F->ExportRequest(AType);
-    EXPECT_EQ(FilesIn(Out), (QStringList{CleanFileName(R->SrcOwner + "_t_All.csv", false, false),
-                                         CleanFileName(R->SrcOwner + "_t_AllDiff.csv", false, false),
-                                         CleanFileName(R->SrcOwner + "_t_Diff.csv", false, false),
-                                         CleanFileName(R->SrcOwner + "_t_InSrc.csv", false, false),
-                                         CleanFileName(R->SrcOwner + "_t_InTgt.csv", false, false)}));
+    EXPECT_EQ(FilesIn(Out), (QStringList{"t_All.csv", "t_AllDiff.csv", "t_Diff.csv", "t_InSrc.csv", "t_InTgt.csv"}));
     // Side by side: a changed row's two halves on one line.
     QDir().mkpath(Dir.filePath("sbs"));
     EXPECT_TRUE(F->ExportDataSideBySide(1, 3, true, 1, Dir.filePath("sbs")));
@@ -267,7 +265,7 @@ TEST_F(DataCompareMariaDB, BulkExportWritesAFilePerTickedClass) {
     const TDC_Result* R = F->Model->Result(0);
     ASSERT_EQ(R->InSource, 3);
     ASSERT_EQ(R->Different, 2);
-    const QString Base = CleanFileName(R->SrcOwner + "_u", false, false);
+    const QString Base = "u";
     const auto Run = [&](const QString& Folder, const std::function<void(TfBulkDataExport&)>& Setup) {
         QDir().mkpath(Folder);
         F->ChooseFolder = [Folder](const QString&) { return Folder; };
@@ -318,7 +316,7 @@ TEST_F(DataCompareMariaDB, OnCompletionBulkExportLogsWhatItSaved) {
     const QString Folder = Dir.filePath("oc") + "/";
     const QStringList Files = FilesIn(Folder);
     ASSERT_EQ(Files.size(), 1) << Files.join(",").toStdString();
-    EXPECT_TRUE(Files.first().endsWith("_d_AllDiff.csv"));
+    EXPECT_EQ(Files.first(), "d_AllDiff.csv");
     EXPECT_GT(Lines(Folder + Files.first()), 0);
     QString Log = ReadLog(OC->ActualLogFilename);
     EXPECT_TRUE(Log.contains("Bulk Data Export completed and saved all Not Equal rows for 1 table into " + Folder))
@@ -454,7 +452,7 @@ TEST_F(DataCompareMariaDB, RunScriptAndCompareAgainClean) {
         const std::pair<int, const char*> Classes[] = {
             {1, "_InSrc.csv"}, {3, "_Diff.csv"}, {2, "_InTgt.csv"}, {0, "_All.csv"}};
         for (auto [Class, Suffix] : Classes) {
-            const QString Name = CleanFileName(Res->SrcOwner + "_" + Res->SrcName, false, false) + Suffix;
+            const QString Name = CleanFileName(Res->SrcName, false, false) + Suffix;
             TDC_Data Reader;
             ASSERT_TRUE(Reader.Open(Res->Filename, true));
             QString Out = Direct + "/" + Name;
