@@ -508,16 +508,19 @@ void TfProjectManager::LoadList(const QString& FileName) {
         }
         FList.SetActiveGroups(&FGroups);
     }
-    if (FGroups.IDPosInList(0) < 0) {
-        TProjectGroup* G = FGroups.AddKnown(0);
-        G->GroupName = QStringLiteral("(Default)");
-        G->Description = QStringLiteral("Default project group");
-        G->Active = true;
-    }
+    AddDefaultGroup();
     // The saved switch alone decides, a first start (no file) included: one set of settings shows one list.
     FWithGroups = FList.ProjectSettings()->ReadGroupsOn();
     RefreshProjectList();
     WatchListFile();
+}
+
+void TfProjectManager::AddDefaultGroup() {
+    if (FGroups.IDPosInList(0) >= 0) return;
+    TProjectGroup* G = FGroups.AddKnown(0);
+    G->GroupName = QStringLiteral("(Default)");
+    G->Description = QStringLiteral("Default project group");
+    G->Active = true;
 }
 
 void TfProjectManager::WatchListFile() {
@@ -702,7 +705,13 @@ void TfProjectManager::RefreshProjectList() {
         return R;
     };
     const int Sort = FList.ProjectSettings()->SortValue;
-    if (FWithGroups && FGroups.Count() > 0) {
+    // The switch alone decides the look: groups another writer's file took away leave the default group, and the
+    // projects of groups gone show under their own.
+    if (FWithGroups && FGroups.Count() == 0) {
+        AddDefaultGroup();
+        FList.SetActiveGroups(&FGroups);
+    }
+    if (FWithGroups) {
         FGroups.Sort(gssFavName, true);
         FList.Sort(Sort == 1                ? ssGroupRunDate
                    : Sort == 2 || Sort == 3 ? ssGroupName

@@ -190,6 +190,8 @@ private:
     bool HeldHere(const TProjectListItem& Item) const;
     // Watches the list file while the window is open (a quiet run shows no cards), so another writer's changes show.
     void WatchListFile();
+    // The "(Default)" group of GroupID 0, unless the groups have it.
+    void AddDefaultGroup();
     void TakeListFileChanges();
     // A new entry's ID (a group's, Group), reserved in the list file; throws EZelvoError when it cannot be.
     int ReserveListID(bool Group);

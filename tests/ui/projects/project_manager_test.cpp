@@ -1246,6 +1246,38 @@ TEST_F(ProjectManager, OneSetOfSettingsShowsOneListAtEveryStart) {
     }
 }
 
+// Two windows started together on a home whose groups switch is on, each opening its first new project at once:
+// both show the group rows and the switch as stored, through each other's saves; a window left without groups
+// still shows its projects grouped, under the default group.
+TEST_F(ProjectManager, TwoWindowsStartedTogetherShowTheGroupsAsStored) {
+    const auto Grouped = [](TfProjectManager* M) {
+        return M->vEd->model()->rowCount() > 0 && M->vEd->model()->index(0, 0).data(RoleProjectID).toInt() < 0;
+    };
+    PM->SetGrouping(true);
+    PM->SaveProjectStuff(false, true);
+    TfProjectManager A(nullptr, &Settings, nullptr), B(nullptr, &Settings, nullptr);
+    A.LoadList(ListFile());
+    B.LoadList(ListFile());
+    A.NewProject();
+    B.NewProject();
+    for (TfProjectManager* W : {&A, &B}) {
+        W->ProjectList()->GetItem(0)->WriteSaved(true);
+        W->SaveProjectStuff(false, false);
+    }
+    PumpFor(300);
+    for (TfProjectManager* W : {&A, &B}) {
+        EXPECT_EQ(W->ProjectCount(), 2);
+        EXPECT_TRUE(Grouped(W));
+        EXPECT_EQ(W->fProjectItem->bHideGroups->text(), "Project Groups ON");
+    }
+    // Groups gone from the window (a list read without them): the switch still decides.
+    A.ProjectGroups()->Clear();
+    A.RefreshProjectList();
+    EXPECT_TRUE(Grouped(&A));
+    EXPECT_EQ(A.fProjectItem->bHideGroups->text(), "Project Groups ON");
+    EXPECT_EQ(A.vEd->model()->rowCount(QModelIndex(A.vEd->model()->index(0, 0))), 2);
+}
+
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
     PM->LoadList(ListFile());
     TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
