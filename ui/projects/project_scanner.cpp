@@ -153,7 +153,15 @@ int TProjectScanner::AddProjectsToList(bool RemoveExisting) {
             Still << F;
             continue;
         }
-        TProjectListItem* I = CurrentProList->Add();
+        TProjectListItem* I = nullptr;
+        try {
+            I = CurrentProList->Add();
+        } catch (const EZelvoError& E) {
+            // No ID for it now: it and the rest stay to be added.
+            if (ShowError) ShowError(E.Message());
+            Still << Pending.mid(Pending.indexOf(F));
+            break;
+        }
         I->ProjectName = P->ReadProjectName();
         I->ProjectFilename = ScanPath + F;
         I->TakeProjectDetails(*P);
