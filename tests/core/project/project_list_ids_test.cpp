@@ -3,6 +3,7 @@
 #include "core/project/project_list.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/settings_registration.h"
+#include "tests/core/project/list_file_start.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QFile>
@@ -74,24 +75,8 @@ struct TListed {
 
 class ReservedIDs : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        RegisterSettingsClasses();
-        RegisterProjectClasses();
-        RegisterProjectListClasses();
-    }
-    void SetUp() override {
-        TProjectList Start;
-        TProjectListItem* Shop = Start.Add();
-        Shop->ProjectName = QStringLiteral("Shop");
-        Shop->ProjectFilename = QStringLiteral("Shop.wkf");
-        TProjectGroups Groups;
-        TProjectGroup* Default = Groups.AddKnown(0);
-        Default->GroupName = QStringLiteral("(Default)");
-        TServerList Servers;
-        TXMLProjectList Xml;
-        Xml.WriteFilename(File);
-        ASSERT_TRUE(Xml.Save(&Start, &Groups, &Servers));
-    }
+    static void SetUpTestSuite() { RegisterListFileClasses(); }
+    void SetUp() override { WriteStartList(File, true); }
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("SZSS_ProjectList.xml"));
 };

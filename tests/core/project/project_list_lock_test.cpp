@@ -1,6 +1,7 @@
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "core/settings/settings_registration.h"
+#include "tests/core/project/list_file_start.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QFile>
@@ -17,20 +18,8 @@ namespace {
 
 class ListFileLock : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        RegisterSettingsClasses();
-        RegisterProjectClasses();
-        RegisterProjectListClasses();
-    }
-    void SetUp() override {
-        TProjectList Start;
-        TProjectListItem* Shop = Start.Add();
-        Shop->ProjectName = QStringLiteral("Shop");
-        Shop->ProjectFilename = QStringLiteral("Shop.wkf");
-        TXMLProjectList Xml;
-        Xml.WriteFilename(File);
-        ASSERT_TRUE(Xml.Save(&Start, nullptr, nullptr));
-    }
+    static void SetUpTestSuite() { RegisterListFileClasses(); }
+    void SetUp() override { WriteStartList(File, false); }
     // The names of the file's entries, and whether two of them share an ID.
     QStringList Listed(bool* SharedID = nullptr) const {
         TXMLProjectList Xml;
