@@ -272,6 +272,22 @@ TEST_F(ProjectListTest, ImportProjectFiles) {
     EXPECT_EQ(item->ProjectName, QStringLiteral("Sales_Copy"));
 }
 
+// An entry read without an ID (a damaged file) gets a free one; every other keeps its own, which the history,
+// the layouts and other writers refer to.
+TEST_F(ProjectListTest, OnlyAnEntryWithoutAnIDIsGivenOne) {
+    TProjectList list;
+    for (const int ID : {5, -1, 2})
+        list.Add()->ID = ID;
+    TProjectGroups groups;
+    list.SetActiveGroups(&groups);
+    EXPECT_EQ(list.GetItem(0)->ID, 5);
+    // Past every ID the list gave or holds.
+    EXPECT_GT(list.GetItem(1)->ID, 5);
+    EXPECT_EQ(list.GetItem(1)->ID, list.HighestID());
+    EXPECT_EQ(list.GetItem(2)->ID, 2);
+    EXPECT_EQ(list.FIXNewID(), 0);
+}
+
 TEST_F(ProjectListTest, GroupsInUse) {
     TProjectList list;
     list.Add()->ProjectGroupID = 0;
