@@ -565,6 +565,35 @@ TEST_F(CommandLineRun, AQuietCloseHeldUpWhileItWritesIsNotCut) {
     EXPECT_FALSE(QFile::exists(ListFile + ".lock"));
 }
 
+// Another writer holds the list file for the whole run: the close waits for it as long as the close may take, then
+// says that what the run would have written to the list and the history is lost (a quiet run has no next save) and
+// ends with -1; the files keep what they held.
+TEST_F(CommandLineRun, AQuietCloseThatNeverGetsTheLockSaysWhatIsLostAndEndsWithMinusOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    SaveProject("Shop", Src, Tgt, {CSave});
+    SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "5"));
+    const QString ListFile = Projects + "SZSS_ProjectList.xml", HistoryFile = Projects + "ZelvoProjectHistory.xml";
+    QFile ListIn(ListFile);
+    ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly));
+    const QByteArray Before = ListIn.readAll();
+    ListIn.close();
+    QLockFile Held(ListFile + ".lock");
+    ASSERT_TRUE(Held.tryLock(0));
+    EXPECT_TRUE(Run({"Shop", "/Q"}, 120000).EndedWith(255)) << Describe(R);
+    const QStringList ListLines = R.Err.split(u'\n').filter("The project list " + ListFile);
+    ASSERT_FALSE(ListLines.isEmpty()) << Describe(R);
+    EXPECT_TRUE(ListLines.last().contains("is being written by another program")) << Describe(R);
+    EXPECT_TRUE(ListLines.last().contains("nothing was written, and the changes are lost")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The run history " + HistoryFile + " is being written by another program"))
+        << Describe(R);
+    ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ListIn.readAll(), Before);
+    EXPECT_FALSE(QFile::exists(HistoryFile));
+}
+
 // A quiet run in a fresh home (no machine settings, no settings file) keeps its error log in the project folder it
 // makes, as the README says: nothing lands loose in the documents folder.
 TEST_F(CommandLineRun, AQuietRunInAFreshHomeLogsInTheProjectFolder) {
@@ -578,6 +607,19 @@ TEST_F(CommandLineRun, AQuietRunInAFreshHomeLogsInTheProjectFolder) {
     EXPECT_TRUE(Log.readAll().contains("Project Nowhere not found"));
     EXPECT_EQ(QDir(Documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"SQL QRVSM"});
+}
+
+// A home whose project folder cannot be made (a file stands where a folder of its path goes, which no permission
+// gets past): the quiet run ends at once with -1 and says which folder, rather than wait for a run never started.
+TEST_F(CommandLineRun, AQuietRunWhoseProjectFolderCannotBeMadeEndsAtOnceWithMinusOne) {
+    QFile Blocker(Home / "Blocker");
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    const QString Unmade = Home / "Blocker/Projects/";
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kProjectFolderValue, Unmade));
+    EXPECT_TRUE(Run({"Shop", "/Q"}, 30000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The project files folder " + Unmade + " cannot be created.")) << Describe(R);
 }
 
 TEST_F(CommandLineRun, AWrongPasswordOnTheSecondProjectNamesThatProjectAndEndsWithMinusOne) {
