@@ -5,6 +5,7 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/settings_registration.h"
 #include "core/settings/system_settings.h"
+#include "tests/core/project/list_writers.h"
 
 #include <QDir>
 #include <QProcess>
@@ -126,23 +127,11 @@ TEST_F(RunHistory, WritersSavingAtOnceKeepEveryEntry) {
     constexpr int Writers = 4, Each = 15;
     std::vector<std::unique_ptr<QProcess>> Running;
     for (int W = 0; W < Writers; ++W) {
-        auto P = std::make_unique<QProcess>();
-        P->start(QStringLiteral(ZELVO_LIST_WRITER),
-                 {QStringLiteral("history"), Dir.path(), QString::number(W * 100), QString::number(Each)});
-        ASSERT_TRUE(P->waitForStarted(10000));
-        while (!P->canReadLine())
-            ASSERT_TRUE(P->waitForReadyRead(30000));
-        ASSERT_EQ(P->readLine().trimmed(), "ready");
-        Running.push_back(std::move(P));
+        Running.push_back(
+            StartListWriter({QStringLiteral("history"), Dir.path(), QString::number(W * 100), QString::number(Each)}));
+        ASSERT_TRUE(Running.back());
     }
-    for (auto& P : Running) {
-        P->write("go\n");
-        ASSERT_TRUE(P->waitForBytesWritten(10000));
-    }
-    for (auto& P : Running) {
-        ASSERT_TRUE(P->waitForFinished(120000));
-        EXPECT_EQ(P->exitCode(), 0) << P->readAllStandardError().toStdString();
-    }
+    EXPECT_EQ(ReleaseTogether(Running), QString());
     QStringList Expected;
     for (int W = 0; W < Writers; ++W)
         for (int I = 0; I < Each; ++I)

@@ -4,6 +4,7 @@
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "core/settings/settings_registration.h"
+#include "tests/core/project/list_writers.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QCoreApplication>
@@ -57,17 +58,6 @@ protected:
         Names.sort();
         return Names;
     }
-    std::unique_ptr<QProcess> StartWriter(const QStringList& Args) const {
-        auto P = std::make_unique<QProcess>();
-        P->start(QStringLiteral(ZELVO_LIST_WRITER), Args);
-        EXPECT_TRUE(P->waitForStarted(10000));
-        return P;
-    }
-    static bool SaysReady(QProcess& P) {
-        while (!P.canReadLine())
-            if (!P.waitForReadyRead(30000)) return false;
-        return P.readLine().trimmed() == "ready";
-    }
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("SZSS_ProjectList.xml"));
 };
@@ -87,17 +77,10 @@ TEST_F(ListFileLock, WritersSavingAtOnceKeepEveryProjectOfEach) {
     std::vector<std::unique_ptr<QProcess>> Running;
     for (int W = 0; W < Writers; ++W) {
         Running.push_back(
-            StartWriter({QStringLiteral("add"), File, QStringLiteral("W%1").arg(W), QString::number(Each)}));
-        ASSERT_TRUE(SaysReady(*Running.back()));
+            StartListWriter({QStringLiteral("add"), File, QStringLiteral("W%1").arg(W), QString::number(Each)}));
+        ASSERT_TRUE(Running.back());
     }
-    for (auto& P : Running) {
-        P->write("go\n");
-        ASSERT_TRUE(P->waitForBytesWritten(10000));
-    }
-    for (auto& P : Running) {
-        ASSERT_TRUE(P->waitForFinished(120000));
-        EXPECT_EQ(P->exitCode(), 0) << P->readAllStandardError().toStdString();
-    }
+    EXPECT_EQ(ReleaseTogether(Running), QString());
     QStringList Expected{QStringLiteral("Shop")};
     for (int W = 0; W < Writers; ++W)
         for (int I = 0; I < Each; ++I)
@@ -131,8 +114,8 @@ TEST_F(ListFileLock, ASaveWaitsForALiveWritersLockAndKeepsItsChangesWhenItCannot
         EXPECT_EQ(Listed(), QStringList{QStringLiteral("Shop")});
     }
     AddProject(List, QStringLiteral("Stock"));
-    const auto Holder = StartWriter({QStringLiteral("hold"), File, QStringLiteral("500")});
-    ASSERT_TRUE(SaysReady(*Holder));
+    const auto Holder = StartListWriter({QStringLiteral("hold"), File, QStringLiteral("500")});
+    ASSERT_TRUE(Holder);
     Xml.LockWait = std::chrono::seconds(60);
     ASSERT_TRUE(Xml.Save(&List, nullptr, nullptr)) << Xml.SaveError().toStdString();
     EXPECT_TRUE(Xml.SaveError().isEmpty());
@@ -142,8 +125,8 @@ TEST_F(ListFileLock, ASaveWaitsForALiveWritersLockAndKeepsItsChangesWhenItCannot
 // A lock left by a writer that was killed is taken over, not waited on: the wait here is far shorter than the age
 // at which a lock counts as stale.
 TEST_F(ListFileLock, ALockLeftByAKilledWriterIsTakenOver) {
-    const auto Holder = StartWriter({QStringLiteral("hold"), File, QStringLiteral("0")});
-    ASSERT_TRUE(SaysReady(*Holder));
+    const auto Holder = StartListWriter({QStringLiteral("hold"), File, QStringLiteral("0")});
+    ASSERT_TRUE(Holder);
     ::kill(pid_t(Holder->processId()), SIGKILL);
     ASSERT_TRUE(Holder->waitForFinished(10000));
     ASSERT_TRUE(QFile::exists(File + QStringLiteral(".lock")));

@@ -394,8 +394,13 @@ TEST_F(CommandLineRun, AQuietRunWhoseListCannotBeWrittenKeepsItAndDoesNotEndWith
                 ListLines[0].startsWith("The project list " + ListFile + " cannot be locked for writing"))
         << Describe(R);
     EXPECT_TRUE(ListLines[0].contains(Disk.NoRoomText())) << Describe(R);
-    EXPECT_TRUE(R.Err.contains("The run history was not saved: Cannot write \"" + HistoryFile + "\"")) << Describe(R);
-    EXPECT_TRUE(R.Err.contains(Disk.NoRoomText())) << Describe(R);
+    // The history is written under the list's lock: the lock file may be what finds no room for it too.
+    const QStringList HistoryLines = R.Err.split(u'\n').filter(HistoryFile);
+    ASSERT_EQ(HistoryLines.size(), 1) << Describe(R);
+    EXPECT_TRUE(HistoryLines[0].startsWith("The run history was not saved: Cannot write \"" + HistoryFile + "\"") ||
+                HistoryLines[0].startsWith("The run history " + HistoryFile + " cannot be locked for writing"))
+        << Describe(R);
+    EXPECT_TRUE(HistoryLines[0].contains(Disk.NoRoomText())) << Describe(R);
     ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly) && HistoryIn.open(QIODevice::ReadOnly));
     EXPECT_EQ(ListIn.readAll(), List);
     EXPECT_EQ(HistoryIn.readAll(), History);
