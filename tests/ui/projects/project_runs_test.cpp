@@ -402,6 +402,7 @@ TEST_P(SideOfStatement, IsTheRunsSideOfThatServer) {
     P->ReadSourceConnection()->WriteDatabase("shop");
     P->ReadTargetConnection()->WriteServerName("db10");
     P->ReadTargetConnection()->WriteDatabase("shop");
+    SetAutomationMode(true);
     AddCLIItem(Item);
     TDbConnectParams Params;
     Params.Server = C.Server;
