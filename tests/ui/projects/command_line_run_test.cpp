@@ -908,6 +908,38 @@ TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
 
 // The watchdog's probe may still wait on a server that does not answer when the run ends: the program ends all the
 // same, with the run's own code, and without waiting for the probe's own bound (15 s to connect).
+// A data compare whose source read stalls half way through its rows (the link to the source hangs): the watchdog
+// ends the run and names the side and the statement it waited on, not only the compare's progress.
+TEST_F(CommandLineRun, AStalledSourceReadOfADataCompareIsNamedWithItsSideAndStatement) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt}) {
+        Db->Exec("CREATE TABLE big (id INT NOT NULL PRIMARY KEY, pad VARCHAR(200))");
+        Db->Exec("INSERT INTO big SELECT seq, REPEAT('x', 200) FROM seq_1_to_200000");
+    }
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    TOptions Data;
+    Data.Data = true;
+    Data.Server = "127.0.0.1";
+    Data.Port = Relay.Port();
+    Data.TgtPort = int(server.Port);
+    SaveProject("Stalled", Src, Tgt, {CSave}, Data);
+    SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "2"));
+    // Far past what the load reads, far short of the rows.
+    Relay.StallAfter(8 * 1024 * 1024);
+
+    EXPECT_TRUE(Run({"Stalled", "/Q"}, 90000).EndedWith(255)) << Describe(R);
+    ASSERT_TRUE(Relay.Stalled()) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("stopped making progress")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains(QRegularExpression("waiting on the statement in flight on the Source for \\d+ s, "
+                                                  "\"SELECT [^\"]*`big`")))
+        << Describe(R);
+    Relay.Resume();
+}
+
 TEST_F(CommandLineRun, ARunThatEndsWhileItsWatchdogWaitsOnTheServerEndsWithItsOwnCode) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
