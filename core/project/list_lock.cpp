@@ -82,9 +82,11 @@ bool TListFileLock::Take(std::chrono::milliseconds Wait) {
     // Asked again every few milliseconds: QLockFile's own wait doubles its pause up to seconds, and each save of
     // another writer holds it briefly. Qt takes over a lock of a process gone only through its helper file, and waits
     // out the stale time for a helper or a lock that names nobody, as a kill during a takeover leaves them.
+    // A save that does not wait (the window's) still takes over what a gone holder left.
     bool Locked = FLock.tryLock(0);
-    while (!Locked && FLock.error() == QLockFile::LockFailedError && std::chrono::steady_clock::now() < Due) {
+    while (!Locked && FLock.error() == QLockFile::LockFailedError) {
         const bool Cleared = RemoveLockOfGoneHolder(Helper) | RemoveLockOfGoneHolder(FLock.fileName());
+        if (!Cleared && std::chrono::steady_clock::now() >= Due) break;
         if (!Cleared) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Locked = FLock.tryLock(0);
     }

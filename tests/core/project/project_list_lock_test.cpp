@@ -173,6 +173,7 @@ struct TLeftOver {
     const char* Lock;   // "gone": names a process gone from this host; "": names nobody
     const char* Helper; // the same, or null for none
     int Age;            // seconds since they were made
+    int WaitMs;         // the save's wait: 0 for a window's, which tries once
 };
 
 void PrintTo(const TLeftOver& C, std::ostream* Os) {
@@ -188,7 +189,8 @@ class LeftLock : public ListFileLock, public testing::WithParamInterface<TLeftOv
 } // namespace
 
 // Whatever a killed writer left of the lock and its helper, a save takes it over within a wait far shorter than Qt's
-// stale times (30 s for the helper, 2 min for the lock): the list is written and nothing of the lock stays.
+// stale times (30 s for the helper, 2 min for the lock), a window's save that tries once included: the list is
+// written and nothing of the lock stays.
 TEST_P(LeftLock, IsTakenOverAtOnce) {
     const TLeftOver& C = GetParam();
     const qint64 Gone = GonePid();
@@ -198,7 +200,7 @@ TEST_P(LeftLock, IsTakenOverAtOnce) {
     if (C.Helper) Plant(Helper, Text(C.Helper, Gone), C.Age);
     TXMLProjectList Xml;
     Xml.WriteFilename(File);
-    Xml.LockWait = std::chrono::seconds(3);
+    Xml.LockWait = std::chrono::milliseconds(C.WaitMs);
     TProjectList List;
     ASSERT_TRUE(Xml.LoadList(&List));
     AddProject(List, QStringLiteral("Sales"));
@@ -209,10 +211,11 @@ TEST_P(LeftLock, IsTakenOverAtOnce) {
 }
 
 const TLeftOver CLeftOvers[] = {
-    {"GoneHolderAndAnEmptyHelper", "gone", "", 5},
-    {"GoneHolderAndAHelperOfAGoneHolder", "gone", "gone", 5},
-    {"AnEmptyLock", "", nullptr, 5},
-    {"AnEmptyLockAndHelperJustLeft", "", "", 0},
+    {"GoneHolderAndAnEmptyHelper", "gone", "", 5, 3000},
+    {"GoneHolderAndAnEmptyHelperAtAWindowsOneTry", "gone", "", 5, 0},
+    {"GoneHolderAndAHelperOfAGoneHolder", "gone", "gone", 5, 3000},
+    {"AnEmptyLock", "", nullptr, 5, 0},
+    {"AnEmptyLockAndHelperJustLeft", "", "", 0, 3000},
 };
 INSTANTIATE_TEST_SUITE_P(ListFileLock, LeftLock, testing::ValuesIn(CLeftOvers),
                          [](const testing::TestParamInfo<TLeftOver>& I) { return std::string(I.param.Name); });
