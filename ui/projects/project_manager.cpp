@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -383,6 +384,9 @@ TfProjectManager::~TfProjectManager() {
 
 void TfProjectManager::CloseSave() {
     const TCloseWriting Writing;
+    // What the close meets is said once, here: a save of the tabs' closing before it is tried again now.
+    FInCloseSave = true;
+    const auto Done = qScopeGuard([this] { FInCloseSave = false; });
     // The items' projects go with the list: what they still have queued is handed to the queue and written now.
     for (int I = 0; I < FList.Count(); ++I)
         (void)HandToSaveQueue(FList.GetItem(I)->EditProject);
@@ -450,7 +454,7 @@ void TfProjectManager::SaveFailed(const QStringList& Errors) {
         QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Errors.join(u'\n'));
     // A note would go with the closing window: the close says it where the user reads it before the window goes.
     if (ProgramClosing() && !QuietMode()) {
-        if (!Destroying() && ShowAtClose) ShowAtClose(Text);
+        if (FInCloseSave && !Destroying() && ShowAtClose) ShowAtClose(Text);
         return;
     }
     Note(Text);
@@ -631,7 +635,7 @@ void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
     AddTrace(2211);
     // The window never waits for another writer's lock: a save that finds it taken is tried again shortly. A quiet
     // run and the close, which no save follows, wait.
-    const bool Waits = QuietMode() || Destroying() || ProgramClosing();
+    const bool Waits = QuietMode() || Destroying() || FInCloseSave;
     const std::chrono::milliseconds Tried(FLockBusySince.isValid() ? FLockBusySince.elapsed() : 0);
     FXML.LockWait = FHistoryXML.LockWait = Waits ? LockWait : std::chrono::milliseconds(0);
     FXML.TriedFor = FHistoryXML.TriedFor = Tried;

@@ -225,5 +225,5 @@ private:
     // Since when saves found another writer's lock; whether all of them since left the list out.
     QElapsedTimer FLockBusySince;
     bool FRetryNoList = true;
-    bool FClosedLogged = false;
+    bool FClosedLogged = false, FInCloseSave = false;
 };
