@@ -1041,11 +1041,8 @@ void TfProjectManager::ToggleGroupFavourite(int Pos) {
 }
 
 void TfProjectManager::SaveProjectSettings() {
-    if (!FListFileName.isEmpty() && !FXML.Save(&FList, &FGroups, &FServers))
-        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1")
-                 .arg(!FXML.SaveError().isEmpty()
-                          ? FXML.SaveError()
-                          : QStringLiteral("The project list %1 was not saved.").arg(FListFileName)));
+    // As every save of the window: never waiting for another writer's lock.
+    if (!FListFileName.isEmpty()) SaveProjectStuff(false, true);
     ApplyFilters();
 }
 
