@@ -35,7 +35,7 @@ QString WhyNoLockFile(const QString& LockName) {
                          : QStringLiteral("the lock file cannot be created: %1").arg(Why);
 }
 
-// Whether the open lock file Fd names a process gone from this host, or names nobody and was made a second ago.
+// Whether the open lock file Fd names a process gone from this host, or names nobody and is a second old or more.
 bool NamesGoneHolder(int Fd, const struct stat& Info) {
     char Buffer[512];
     const ssize_t Read = ::pread(Fd, Buffer, sizeof Buffer, 0);
@@ -59,8 +59,8 @@ bool RemoveLockOfGoneHolder(const QString& FileName) {
     const int Fd = ::open(Path.constData(), O_RDWR | O_CLOEXEC);
     if (Fd < 0) return false;
     bool Removed = false;
-    struct stat Open {
-    }, Named{};
+    struct stat Open = {};
+    struct stat Named = {};
     // The native lock is free only when no live writer holds the file; the name must still be this file.
     if (::flock(Fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(Fd, &Open) == 0 && ::stat(Path.constData(), &Named) == 0 &&
         Open.st_ino == Named.st_ino && Open.st_dev == Named.st_dev && NamesGoneHolder(Fd, Open))

@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QLockFile>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -36,23 +35,40 @@
 
 namespace {
 
-// The program with its forms over a fresh home: an edited project's editor is asked at every close of the program,
-// the window's and an On Completion list's "Close SQL Zelvo", with its tab in front, while the program still runs; the
-// question speaks of the program closing; Cancel keeps the program and the edit as they were, and Save writes the edit
-// before the program ends.
-TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
-    RegisterUICompareLibrary();
-    RegisterUIScriptLibrary();
-    RegisterUIProjectEditLibrary();
-    RegisterUIProjectsLibrary();
-    ClearTraces();
-    QTemporaryDir Dir;
-    ASSERT_TRUE(Dir.isValid());
-    const TFreshHome Home(Dir.path() + "/home");
-    const QString Folder = Dir.path() + "/Projects/";
-    const QString StoreFile = Dir.path() + "/store.ini";
-    TSettingsStore(StoreFile).WriteString(kProgramKey, kProjectFolderValue, Folder);
-    {
+// Answers the program's questions and notes whether the window was still there when a message was shown.
+struct TSeeingPrompt : TAnswerPrompt {
+    void ShowMessage(const QString& Text) override {
+        Shown.append(Window && Window->isVisible());
+        TAnswerPrompt::ShowMessage(Text);
+    }
+    QPointer<QWidget> Window;
+    QList<bool> Shown;
+};
+
+// The program with its forms over a fresh home, started and past its start-up, its questions put to Prompt; its
+// flags are reset when it goes.
+class ProgramClose : public testing::Test {
+protected:
+    void TearDown() override {
+        Entry.reset();
+        SetProgramClosing(false);
+        SetThreadClosing(false);
+        SetThreadCloseRequested(false);
+        SetListSaveFailed(false);
+        ResetCommandLineState();
+    }
+    // The main window, or null.
+    TfMaster* Start() {
+        RegisterUICompareLibrary();
+        RegisterUIScriptLibrary();
+        RegisterUIProjectEditLibrary();
+        RegisterUIProjectsLibrary();
+        ClearTraces();
+        if (!Dir.isValid()) return nullptr;
+        Home = std::make_unique<TFreshHome>(Dir.path() + "/home");
+        const QString Folder = Dir.path() + "/Projects/";
+        const QString StoreFile = Dir.path() + "/store.ini";
+        TSettingsStore(StoreFile).WriteString(kProgramKey, kProjectFolderValue, Folder);
         TSystemSettings S;
         S.WriteProjectFolder(Folder);
         S.WriteStartupMsgState(2);
@@ -60,26 +76,31 @@ TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
         S.WriteAutoSaveProject(false);
         S.MBounds = {40, 30, 1200, 800};
         QDir().mkpath(Folder);
-        ASSERT_TRUE(S.Save());
+        if (!S.Save()) return nullptr;
+        TEntryOptions O;
+        O.Arguments = QStringList{"SQLQRV_SM"};
+        O.StoreFileName = StoreFile;
+        O.Prompt = &Prompt;
+        Entry = std::make_unique<TProgramEntry>(O);
+        if (!Entry->Start()) return nullptr;
+        if (!PumpUntil([&] { return TraceToText().contains("119,") || Entry->Closed(); })) return nullptr;
+        PumpFor(50);
+        return Entry->Master();
     }
-    TAnswerPrompt Prompt;
+    QTemporaryDir Dir;
+    std::unique_ptr<TFreshHome> Home;
+    TSeeingPrompt Prompt;
+    std::unique_ptr<TProgramEntry> Entry;
+};
+
+// The program with its forms over a fresh home: an edited project's editor is asked at every close of the program,
+// the window's and an On Completion list's "Close SQL Zelvo", with its tab in front, while the program still runs; the
+// question speaks of the program closing; Cancel keeps the program and the edit as they were, and Save writes the edit
+// before the program ends.
+TEST_F(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
     Prompt.Answer = false;
-    TEntryOptions O;
-    O.Arguments = QStringList{"SQLQRV_SM"};
-    O.StoreFileName = StoreFile;
-    O.Prompt = &Prompt;
-    auto Entry = std::make_unique<TProgramEntry>(O);
-    const auto Cleanup = qScopeGuard([&] {
-        Entry.reset();
-        SetProgramClosing(false);
-        SetThreadClosing(false);
-        SetThreadCloseRequested(false);
-        ResetCommandLineState();
-    });
-    ASSERT_TRUE(Entry->Start());
-    TfMaster* M = Entry->Master();
-    ASSERT_TRUE(PumpUntil([&] { return TraceToText().contains("119,") || Entry->Closed(); }));
-    PumpFor(50);
+    TfMaster* M = Start();
+    ASSERT_TRUE(M);
     TTabManager* Tabs = M->TabMgr();
     ASSERT_TRUE(Tabs && Tabs->ProjectManager());
 
@@ -169,53 +190,9 @@ TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
 // The window's close finds the list held by another writer past its wait: the failed save is said in a message while
 // the window is still there (a note would go with it), with what it could not write said to be lost, and the program
 // still ends.
-TEST(ProgramClose, ASaveTheCloseCannotMakeIsSaidInTheWindow) {
-    RegisterUICompareLibrary();
-    RegisterUIScriptLibrary();
-    RegisterUIProjectEditLibrary();
-    RegisterUIProjectsLibrary();
-    ClearTraces();
-    QTemporaryDir Dir;
-    ASSERT_TRUE(Dir.isValid());
-    const TFreshHome Home(Dir.path() + "/home");
-    const QString Folder = Dir.path() + "/Projects/";
-    const QString StoreFile = Dir.path() + "/store.ini";
-    TSettingsStore(StoreFile).WriteString(kProgramKey, kProjectFolderValue, Folder);
-    {
-        TSystemSettings S;
-        S.WriteProjectFolder(Folder);
-        S.WriteStartupMsgState(2);
-        S.WriteShowStartupNotice(false);
-        S.MBounds = {40, 30, 1200, 800};
-        QDir().mkpath(Folder);
-        ASSERT_TRUE(S.Save());
-    }
-    // Whether the window was still there when a message was shown.
-    struct TSeeingPrompt : TAnswerPrompt {
-        void ShowMessage(const QString& Text) override {
-            Shown.append(Window && Window->isVisible());
-            TAnswerPrompt::ShowMessage(Text);
-        }
-        QPointer<QWidget> Window;
-        QList<bool> Shown;
-    } Prompt;
-    TEntryOptions O;
-    O.Arguments = QStringList{"SQLQRV_SM"};
-    O.StoreFileName = StoreFile;
-    O.Prompt = &Prompt;
-    auto Entry = std::make_unique<TProgramEntry>(O);
-    const auto Cleanup = qScopeGuard([&] {
-        Entry.reset();
-        SetProgramClosing(false);
-        SetThreadClosing(false);
-        SetThreadCloseRequested(false);
-        SetListSaveFailed(false);
-        ResetCommandLineState();
-    });
-    ASSERT_TRUE(Entry->Start());
-    TfMaster* M = Entry->Master();
-    ASSERT_TRUE(PumpUntil([&] { return TraceToText().contains("119,") || Entry->Closed(); }));
-    PumpFor(50);
+TEST_F(ProgramClose, ASaveTheCloseCannotMakeIsSaidInTheWindow) {
+    TfMaster* M = Start();
+    ASSERT_TRUE(M);
     auto* PM = dynamic_cast<TfProjectManager*>(M->TabMgr() ? M->TabMgr()->ProjectManager() : nullptr);
     ASSERT_TRUE(PM);
     PM->LockWait = std::chrono::milliseconds(300);
