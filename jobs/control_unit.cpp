@@ -8,6 +8,7 @@
 #include "core/options/options.h"
 #include "core/persist/object_copy.h"
 #include "core/project/base_project.h"
+#include "core/project/closing_flags.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/message_bus.h"
 #include "core/project/project_list.h"
@@ -46,6 +47,8 @@ std::unique_ptr<TOptions> CopyOptions(const TOptions* Source) {
 }
 
 bool WaitFor(TLoadThread* T, int Ms) {
+    // A worker may be stuck in a server call: the hard end of a quiet close may cut this wait.
+    const TWorkerWait Waiting;
     return T->wait(QDeadlineTimer(Ms));
 }
 

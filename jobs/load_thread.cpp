@@ -10,6 +10,7 @@
 #include "core/model/schema.h"
 #include "core/options/load_options.h"
 #include "core/options/options.h"
+#include "core/project/closing_flags.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "core/settings/base_connection.h"
@@ -81,8 +82,12 @@ TLoadThread::TLoadThread(const TBaseConnection* Connection, const TBaseConnectio
 TLoadThread::~TLoadThread() {
     Trace(1664);
     Terminate();
-    // The control unit only frees ended workers; this is the last guard against freeing a running one.
-    wait();
+    // The control unit only frees ended workers; this is the last guard against freeing a running one, and a wait
+    // the hard end of a quiet close may cut.
+    {
+        const TWorkerWait Waiting;
+        wait();
+    }
     EndThread();
 }
 

@@ -523,8 +523,16 @@ void TfMaster::SZStartUp() {
     AddTrace(118);
     const QString Folder = FSettings->ReadProjectFolder();
     if (!QDir(Folder).exists()) {
-        if (!QDir().mkpath(Folder))
-            throw EZelvoError(QStringLiteral("The project files folder %1 cannot be created.").arg(Folder));
+        if (!QDir().mkpath(Folder)) {
+            const QString Why = QStringLiteral("The project files folder %1 cannot be created.").arg(Folder);
+            // A quiet run without its home has nothing to run and nobody to ask: it ends now and says why.
+            if (AutomationMode() && QuietMode()) {
+                ToStdErr(Why);
+                Terminate(-1);
+                return;
+            }
+            throw EZelvoError(Why);
+        }
         // A first start makes it: that is news, not an error.
         if (FTabMgr) FTabMgr->AddStartupAlert(QStringLiteral("Created the project folder %1").arg(Folder), nkInfo);
     }
@@ -570,6 +578,9 @@ void TfMaster::StartProjectMgr() {
     TProjectManagerForm* PM = FTabMgr->CreateProjectManagerTab();
     if (PM) {
         PM->ShowNote = [this](const QString& Text, int Ms, TNoteKind Kind) { ShowNote(Text, Ms, Kind); };
+        PM->ShowAtClose = [this](const QString& Text) {
+            if (FPrompt) FPrompt->ShowMessage(Text);
+        };
         PM->Terminate = [this](int Code) { Terminate(Code); };
         PM->SendEmail = [this, PM](const TEmail& Email) {
             if (FRegDetail && FSettings) FRegDetail->SendEmail(PM, Email, *FSettings);
@@ -981,6 +992,7 @@ void TfMaster::FormClose() {
     AddTrace(105);
     SetThreadClosing(true);
     SetBaseCaption(QStringLiteral("Closing Application..."));
+    if (TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr) PM->CloseSave();
     if (FTabMgr) {
         FTabMgr->ClearUnseenTabs();
         if (const TTabItem* First = FTabMgr->ItemAt(0); First && First->Form) First->Form->hide();

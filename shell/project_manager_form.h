@@ -33,8 +33,13 @@ public:
     virtual void GoCmdLine() = 0;
     // Opens the bulk project tools (the project scanner) over the list; false when this build has none.
     virtual bool ShowBulkTools() { return false; }
+    // The program's close writes what the list holds while the window is still there to say a failure.
+    virtual void CloseSave() {}
 
     std::function<void(const QString&, int, TNoteKind)> ShowNote;
+    // Says what the program's close could not do, where the user reads it before the window goes (a note would go
+    // with it).
+    std::function<void(const QString&)> ShowAtClose;
     std::function<void(int)> Terminate;
     // Hands an On Completion e-mail to the application details; the answer comes back as 12052.
     std::function<void(const TEmail&)> SendEmail;

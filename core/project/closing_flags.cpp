@@ -1,6 +1,7 @@
 #include "core/project/closing_flags.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,11 @@ TWrites& Writes() {
     return *W;
 }
 
+// The writes this thread holds open, which a wait of its for a worker lends to the hard end.
+thread_local int THeldHere = 0;
+
+std::atomic<std::chrono::steady_clock::rep> GCloseBound{0};
+
 } // namespace
 
 TCloseWriting::TCloseWriting() {
@@ -55,6 +61,7 @@ TCloseWriting::TCloseWriting() {
     // The end has begun: this write waits for it rather than be cut half way.
     W.Changed.wait(Hold, [&] { return !W.Ending; });
     ++W.Open;
+    ++THeldHere;
 }
 
 TCloseWriting::~TCloseWriting() {
@@ -62,9 +69,38 @@ TCloseWriting::~TCloseWriting() {
     {
         const std::lock_guard Hold(W.Lock);
         --W.Open;
+        --THeldHere;
         W.LastEnd = std::chrono::steady_clock::now();
     }
     W.Changed.notify_all();
+}
+
+TWorkerWait::TWorkerWait() {
+    TWrites& W = Writes();
+    {
+        const std::lock_guard Hold(W.Lock);
+        FLent = THeldHere;
+        W.Open -= FLent;
+    }
+    W.Changed.notify_all();
+}
+
+TWorkerWait::~TWorkerWait() {
+    TWrites& W = Writes();
+    std::unique_lock Hold(W.Lock);
+    // Once the end has begun, what this thread holds is not taken up again.
+    W.Changed.wait(Hold, [&] { return !W.Ending; });
+    W.Open += FLent;
+}
+
+void GuardQuietCloseToTheEnd() {
+    // Never freed: the process ends with it held.
+    static thread_local const TCloseWriting* Held = new TCloseWriting;
+    (void)Held;
+}
+
+std::chrono::steady_clock::time_point QuietCloseBound() {
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(GCloseBound.load()));
 }
 
 namespace {
@@ -110,13 +146,18 @@ std::vector<std::string> TakeCutRunNotes() {
 }
 
 void EndAfterQuietGrace(std::chrono::milliseconds Grace, int Code) {
+    const auto Bound = std::chrono::steady_clock::now() + Grace;
+    GCloseBound = std::max(GCloseBound.load(), Bound.time_since_epoch().count());
     std::thread([Grace, Code] {
         TWrites& W = Writes();
         std::unique_lock Hold(W.Lock);
         auto Due = std::chrono::steady_clock::now() + Grace;
         for (;;) {
             if (W.Open > 0) {
+                // Time held by writes is no time of the grace: a wait for a worker has the whole of it.
+                const auto From = std::chrono::steady_clock::now();
                 W.Changed.wait(Hold, [&] { return W.Open == 0; });
+                Due += std::chrono::steady_clock::now() - From;
             } else {
                 Due = std::max(Due, W.LastEnd + Grace);
                 if (std::chrono::steady_clock::now() >= Due) break;

@@ -6,18 +6,16 @@
 #include "core/base/text_rules.h"
 #include "core/persist/object_copy.h"
 #include "core/project/closing_flags.h"
+#include "core/project/list_lock.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <algorithm>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -926,59 +924,17 @@ bool TXMLProjectList::TakeFileChanges(TProjectList* Mine, TProjectGroups* Groups
     return true;
 }
 
-namespace {
-// QLockFile keeps the system's reason to itself: a file written as it writes its own tells it (a full disk).
-QString WhyNoLockFile(const QString& LockName) {
-    QFile Probe(LockName + QStringLiteral(".why"));
-    QString Why;
-    if (!Probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        Why = Probe.errorString();
-    } else {
-        const QByteArray Line(64, '\n');
-        if (Probe.write(Line) != Line.size() || !Probe.flush()) Why = Probe.errorString();
-        Probe.close();
-        Probe.remove();
-    }
-    return Why.isEmpty() ? QStringLiteral("the lock file cannot be created")
-                         : QStringLiteral("the lock file cannot be created: %1").arg(Why);
-}
-} // namespace
-
 bool TXMLProjectList::Save(TProjectList* ProjectList, TProjectGroups* ProjectGroups, TServerList* ServerList) {
     const TCloseWriting Writing;
     const std::function<void(TProjectList&)> Step = std::exchange(FUnderLock, nullptr);
     FTookFileChanges = false;
     FSaveError.clear();
     if (Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
-    QLockFile Lock(Filename() + QStringLiteral(".lock"));
-    // A live writer holds the lock far shorter than this; the age only counts where the holder cannot be asked
-    // (another host), a lock of a process gone from this host is taken over at once.
-    Lock.setStaleLockTime(std::chrono::minutes(2));
-    // Asked again every few milliseconds: QLockFile's own wait doubles its pause up to seconds, and each save of
-    // another writer holds it briefly.
-    const QDeadlineTimer Deadline(LockWait);
-    bool Locked = Lock.tryLock(0);
-    while (!Locked && Lock.error() == QLockFile::LockFailedError && !Deadline.hasExpired()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        Locked = Lock.tryLock(0);
-    }
-    if (!Locked) {
-        qint64 Pid = 0;
-        QString Host, App;
-        Lock.getLockInfo(&Pid, &Host, &App);
-        FSaveError = Lock.error() == QLockFile::LockFailedError
-                         ? QStringLiteral("The project list %1 is being written by another program (%2, process %3 "
-                                          "on %4) and stayed so for %5 s; nothing was written, the changes are "
-                                          "kept for the next save.")
-                               .arg(Filename(), App.isEmpty() ? QStringLiteral("unknown") : App)
-                               .arg(Pid)
-                               .arg(Host)
-                               .arg(double(LockWait.count()) / 1000)
-                         : QStringLiteral("The project list %1 cannot be locked for writing (%2); nothing was "
-                                          "written, the changes are kept for the next save.")
-                               .arg(Filename(), Lock.error() == QLockFile::PermissionError
-                                                    ? QStringLiteral("no permission to create its lock file")
-                                                    : WhyNoLockFile(Lock.fileName()));
+    TListFileLock Lock(Filename());
+    FLockBusy = false;
+    if (!Lock.Take(LockWait)) {
+        FLockBusy = Lock.Busy();
+        FSaveError = Lock.Error(QStringLiteral("The project list %1").arg(Filename()), TriedFor);
         return false;
     }
     // What is written: the owner's list after it took the file's changes, temporary entries left out. A save without

@@ -317,7 +317,7 @@ int NextListedID(int Highest, const std::function<bool(int ID)>& Taken);
 // Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved. The window and a quiet
 // run may both write the file: a save first takes what another writer changed in the file since this one last read
 // or wrote it (MergeProjectLists), so neither undoes the other. One writer at a time holds the file from that read
-// to its rename, through a lock file beside it ("SZSS_ProjectList.xml.lock", taken across processes).
+// to its rename, through a lock file beside it (TListFileLock).
 class TXMLProjectList : public TBaseXML {
 public:
     TXMLProjectList();
@@ -350,8 +350,13 @@ public:
     // Why the last Save wrote nothing, when another writer held the file.
     const QString& SaveError() const { return FSaveError; }
 
-    // How long a save waits for another live writer's lock. A lock left by a process that is gone is taken over.
+    // How long a save waits for another live writer's lock (a quiet run's close waits until its own bound). A lock
+    // left by a process that is gone is taken over at once.
     std::chrono::milliseconds LockWait{10000};
+    // How long earlier tries of this save found the lock taken (a window tries again rather than wait), for SaveError.
+    std::chrono::milliseconds TriedFor{0};
+    // Whether the last Save wrote nothing because another writer held the lock.
+    bool LockBusy() const { return FLockBusy; }
 
     // Whether the owner still holds an entry open (a tab, a run): one another writer removed then stays.
     std::function<bool(const TProjectListItem&)> HeldHere;
@@ -379,6 +384,7 @@ private:
     // Run by Save under the lock over the list it writes (the owner's, or the file's for a reservation).
     std::function<void(TProjectList& Listed)> FUnderLock;
     bool FTookFileChanges = false;
+    bool FLockBusy = false;
     // IDs of the entries the owner removed: one another writer changed comes back, told through OnKept.
     QSet<int> FRemovedHere;
     // A reader of another writer's file, which keeps no copy of what it read.

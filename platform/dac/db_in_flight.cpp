@@ -19,6 +19,8 @@ namespace {
 struct TEntry {
     TDbStatementInFlight Statement;
     qint64 StartMs = 0;
+    // A streamed read between two waits for a row: the program, not the server, has it.
+    bool Idle = false;
 };
 
 struct TRegistry {
@@ -77,21 +79,50 @@ bool DbProbesEnded(int WithinMs) {
     return P.Ended.wait_for(Guard, std::chrono::milliseconds(std::max(WithinMs, 0)), [&] { return P.Out == 0; });
 }
 
-TDbInFlightScope::TDbInFlightScope(const TDbConnection& Connection, const QString& Sql) : FKey(0) {
-    if (tlAsking) return;
+namespace {
+
+quint64 Enter(const TDbConnection& Connection, const QString& Sql, bool Idle) {
+    if (tlAsking) return 0;
     TRegistry& R = Registry();
-    TEntry E{{0, Connection.Params(), Sql, Connection.ServerSession(), 0}, 0};
+    TEntry E{{0, Connection.Params(), Sql, Connection.ServerSession(), 0}, 0, Idle};
     std::lock_guard<std::mutex> Guard(R.Lock);
     E.StartMs = R.Clock.elapsed();
-    FKey = E.Statement.Key = R.NextKey++;
-    R.Entries.emplace(FKey, std::move(E));
+    const quint64 Key = E.Statement.Key = R.NextKey++;
+    R.Entries.emplace(Key, std::move(E));
+    return Key;
 }
 
+void Leave(quint64 Key) {
+    if (Key == 0) return;
+    TRegistry& R = Registry();
+    std::lock_guard<std::mutex> Guard(R.Lock);
+    R.Entries.erase(Key);
+}
+
+} // namespace
+
+TDbInFlightScope::TDbInFlightScope(const TDbConnection& Connection, const QString& Sql)
+    : FKey(Enter(Connection, Sql, false)) {}
+
 TDbInFlightScope::~TDbInFlightScope() {
+    Leave(FKey);
+}
+
+TDbStreamInFlight::TDbStreamInFlight(const TDbConnection& Connection, const QString& Sql)
+    : FKey(Enter(Connection, Sql, true)) {}
+
+TDbStreamInFlight::~TDbStreamInFlight() {
+    Leave(FKey);
+}
+
+void TDbStreamInFlight::Waiting(bool Value) {
     if (FKey == 0) return;
     TRegistry& R = Registry();
     std::lock_guard<std::mutex> Guard(R.Lock);
-    R.Entries.erase(FKey);
+    const auto It = R.Entries.find(FKey);
+    if (It == R.Entries.end()) return;
+    It->second.Idle = !Value;
+    if (Value) It->second.StartMs = R.Clock.elapsed();
 }
 
 std::vector<TDbStatementInFlight> DbStatementsInFlight() {
@@ -101,6 +132,7 @@ std::vector<TDbStatementInFlight> DbStatementsInFlight() {
     Out.reserve(R.Entries.size());
     const qint64 Now = R.Clock.elapsed();
     for (const auto& [Key, E] : R.Entries) {
+        if (E.Idle) continue;
         Out.push_back(E.Statement);
         Out.back().WaitedMs = Now - E.StartMs;
     }

@@ -55,3 +55,18 @@ public:
 private:
     quint64 FKey;
 };
+
+// Enters a streamed read's statement for its lifetime, counted in flight only while it waits for a row: a read the
+// server stalls half way is named as the statement it is.
+class TDbStreamInFlight {
+public:
+    TDbStreamInFlight(const TDbConnection& Connection, const QString& Sql);
+    ~TDbStreamInFlight();
+    TDbStreamInFlight(const TDbStreamInFlight&) = delete;
+    TDbStreamInFlight& operator=(const TDbStreamInFlight&) = delete;
+    // A wait for the next row begins (true) or ended.
+    void Waiting(bool Value);
+
+private:
+    quint64 FKey;
+};

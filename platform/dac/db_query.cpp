@@ -446,6 +446,8 @@ void TDbQuery::Open() {
             FConnection->ReleaseWire(this);
         } else if (FFetchMode == TDbFetchMode::Buffered) {
             BufferRest();
+        } else {
+            FStreamInFlight = std::make_unique<TDbStreamInFlight>(*FConnection, Sql);
         }
     } catch (...) {
         DoClose();
@@ -458,6 +460,7 @@ void TDbQuery::Open() {
 
 void TDbQuery::Close() {
     if (!FActive) return;
+    FStreamInFlight.reset();
     DoClose();
     if (FConnection) FConnection->ReleaseWire(this);
     FActive = false;
@@ -494,8 +497,12 @@ void TDbQuery::Next() {
         return;
     }
     try {
-        if (!Fetch(FCells)) {
+        if (FStreamInFlight) FStreamInFlight->Waiting(true);
+        const bool Fetched = Fetch(FCells);
+        if (FStreamInFlight) FStreamInFlight->Waiting(false);
+        if (!Fetched) {
             FEof = true;
+            FStreamInFlight.reset();
             FConnection->ReleaseWire(this);
         }
     } catch (...) {

@@ -10,11 +10,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TDbConnection;
+class TDbStreamInFlight;
+
 class TDbQuery;
 
 // How a provider hands over the bytes of a column's values.
@@ -170,6 +173,8 @@ private:
     std::vector<TDbCell> FCells;
     std::deque<TStoredRow> FStore;
     TStoredRow FCurrent;
+    // The open stream's statement, in flight while a row is waited for.
+    std::unique_ptr<TDbStreamInFlight> FStreamInFlight;
 };
 
 // Closes a query on a way out that already has its outcome (an error handler, a teardown): a failure of the close

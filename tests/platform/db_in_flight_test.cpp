@@ -95,6 +95,75 @@ private:
     };
 };
 
+// A server whose streamed rows stop after the first until the test lets the rest go.
+class TStallingConnection : public TScriptedDbConnection {
+public:
+    using TScriptedDbConnection::TScriptedDbConnection;
+    std::atomic<int> Stalled{0};
+    std::atomic<bool> Resume{false};
+
+protected:
+    std::unique_ptr<TDbQuery> DoCreateQuery() override { return std::make_unique<TStreamQuery>(*this); }
+
+private:
+    class TStreamQuery : public TDbQuery {
+    public:
+        explicit TStreamQuery(TStallingConnection& C) : TDbQuery(C), FConn(C) {}
+        ~TStreamQuery() override { Close(); }
+
+    protected:
+        void DoOpen(const QString&, const QVariantList&, QList<TDbFieldDef>& Defs,
+                    std::vector<TDbCellEncoding>&) override {
+            Defs.append(TDbFieldDef{QStringLiteral("id"), TDbFieldKind::String, {}, 4, 0, 0, false});
+            FRow = 0;
+        }
+        bool DoFetch(std::vector<TDbCell>& Cells) override {
+            if (++FRow == 1) {
+                Cells[0] = TDbCell{"1", 1, false};
+                return true;
+            }
+            ++FConn.Stalled;
+            while (!FConn.Resume)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        }
+        void DoClose() override {}
+
+    private:
+        TStallingConnection& FConn;
+        int FRow = 0;
+    };
+};
+
+// A streamed read counts as in flight while it waits for a row, so a read stalled half way is named with its
+// statement; between rows, while the program handles them, it is not.
+TEST(DbInFlight, AStreamedReadIsInFlightWhileItWaitsForARow) {
+    TStallingConnection Server(TDbScriptMode::Lenient, TDbConnectParams{});
+    std::atomic<bool> Opened{false}, Go{false};
+    std::thread Reader([&] {
+        auto Q = Server.CreateQuery();
+        Q->SetFetchMode(TDbFetchMode::Stream);
+        Q->SQL() << "SELECT id FROM big /* stream mark */";
+        Q->Open();
+        Opened = true;
+        while (!Go)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Q->Next();
+        Q->Close();
+    });
+    for (int I = 0; I < 2000 && !Opened; ++I)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(Opened);
+    EXPECT_TRUE(Marked("stream mark").empty()) << "a row in the program's hands";
+    Go = true;
+    for (int I = 0; I < 2000 && Server.Stalled == 0; ++I)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(Marked("stream mark").size(), 1u) << "the wait for the second row";
+    Server.Resume = true;
+    Reader.join();
+    EXPECT_TRUE(Marked("stream mark").empty());
+}
+
 // A probe's own questions are no statements of the run: a later check would ask about them, and a probe that
 // outlives its check would stand in the list. The same question asked by any other thread is listed.
 TEST(DbInFlight, AProbeEntersNoneOfItsOwnQuestions) {

@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -375,6 +376,19 @@ TfProjectManager::~TfProjectManager() {
     // What the close writes here is never cut by a quiet run's hard end.
     const TCloseWriting Writing;
     SetDestroying();
+    try {
+        CloseSave();
+    } catch (const std::exception& E) {
+        // Closing goes on whatever the disk says; stderr is the one channel left.
+        std::fprintf(stderr, "The project list could not be saved: %s\n", E.what());
+    }
+}
+
+void TfProjectManager::CloseSave() {
+    const TCloseWriting Writing;
+    // What the close meets is said once, here: a save of the tabs' closing before it is tried again now.
+    FInCloseSave = true;
+    const auto Done = qScopeGuard([this] { FInCloseSave = false; });
     // The items' projects go with the list: what they still have queued is handed to the queue and written now.
     for (int I = 0; I < FList.Count(); ++I)
         (void)HandToSaveQueue(FList.GetItem(I)->EditProject);
@@ -382,7 +396,8 @@ TfProjectManager::~TfProjectManager() {
     // A new project never saved has no file: its entry goes with the program.
     for (int I = FList.Count() - 1; I >= 0; --I)
         if (const TProjectListItem* P = FList.GetItem(I); P->IsNew && !P->Saved()) FList.Delete(I);
-    if (FSettings && FSettings->SaveProjLog && !FListFileName.isEmpty()) {
+    if (FSettings && FSettings->SaveProjLog && !FListFileName.isEmpty() && !FClosedLogged) {
+        FClosedLogged = true;
         // One line per project: what the list held when the program closed.
         QFile Log(IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) + QStringLiteral("PLog") +
                   QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".log"));
@@ -396,12 +411,7 @@ TfProjectManager::~TfProjectManager() {
                               .toUtf8());
             }
     }
-    try {
-        if (!FListFileName.isEmpty()) SaveProjectStuff(false, true);
-    } catch (const std::exception& E) {
-        // Closing goes on whatever the disk says; stderr is the one channel left.
-        std::fprintf(stderr, "The project list could not be saved: %s\n", E.what());
-    }
+    if (!FListFileName.isEmpty()) SaveProjectStuff(false, true);
 }
 
 void TfProjectManager::EnableSaveTimer() {
@@ -442,7 +452,14 @@ bool TfProjectManager::SaveQueuedNow() {
 
 void TfProjectManager::SaveFailed(const QStringList& Errors) {
     if (Errors.isEmpty()) return;
-    Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Errors.join(u'\n')));
+    const QString Text =
+        QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Errors.join(u'\n'));
+    // A note would go with the closing window: the close says it where the user reads it before the window goes.
+    if (ProgramClosing() && !QuietMode()) {
+        if (FInCloseSave && !Destroying() && ShowAtClose) ShowAtClose(Text);
+        return;
+    }
+    Note(Text);
 }
 
 // A file that cannot be read is renamed out of the way, so that the next save writes a fresh one and the damaged
@@ -461,8 +478,7 @@ void TfProjectManager::ReportSaveFailure(const QStringList& Errors) {
     // Standard error and the error log hear of it also while the program closes, when no window is left to say it.
     for (const QString& Error : Errors)
         WriteRunError(FSettings, Error);
-    if (!QuietMode() && !ProgramClosing())
-        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Errors.join(u'\n')));
+    if (!QuietMode()) SaveFailed(Errors);
 }
 
 void TfProjectManager::Note(const QString& Text, TNoteKind Kind) {
@@ -495,7 +511,7 @@ void TfProjectManager::LoadList(const QString& FileName) {
                 IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) + FSettings->ReadSysCfgFilename();
             if (FList.SysLayout() && !FList.SysLayout()->Load(Layouts, &Error))
                 SetAsideDamaged(Layouts, Error, QStringLiteral("the default layouts are used"));
-            if (!FSettings->LoadProjectHistory(&FHistory, QString(), &Error) && !Error.isEmpty())
+            if (!FHistoryXML.Load(*FSettings, &FHistory, &Error) && !Error.isEmpty())
                 SetAsideDamaged(FSettings->ProjectHistoryFile(), Error, QStringLiteral("the history starts empty"));
             // History of projects no longer listed goes.
             for (int I = FHistory.Count() - 1; I >= 0; --I)
@@ -623,12 +639,19 @@ int TfProjectManager::ReserveListID(bool Group) {
     // No list file loaded: no other writer to keep the ID from.
     if (FListFileName.isEmpty())
         return Group ? FGroups.NextGroupID() : NextListedID(FList.HighestID(), FList.TakenIDs());
+    // An ID is needed before the entry exists: this one save waits for another writer's lock.
+    WaitForTheLock();
     const int ID = Group ? FXML.ReserveGroupID(&FGroups, &FServers) : FXML.ReserveID(FList, &FGroups, &FServers);
     if (ID < 0)
         throw EZelvoError(QStringLiteral("No new %1 can be made now: its ID could not be reserved in the project list. "
                                          "%2")
                               .arg(Group ? QStringLiteral("group") : QStringLiteral("project"), ListSaveError()));
     return ID;
+}
+
+void TfProjectManager::WaitForTheLock() {
+    FXML.LockWait = LockWait;
+    FXML.TriedFor = std::chrono::milliseconds(0);
 }
 
 QString TfProjectManager::ListSaveError() const {
@@ -639,6 +662,8 @@ QString TfProjectManager::ListSaveError() const {
 bool TfProjectManager::SaveUnderListLock(const std::function<bool()>& Write, QString& Error) {
     if (FListFileName.isEmpty()) return Write();
     bool Written = false;
+    // The user's Save of a new project writes its file and its entry together, so it waits as the close does.
+    WaitForTheLock();
     const bool Listed = FXML.SaveWith(&FList, &FGroups, &FServers, [&] { Written = Write(); });
     if (!Listed && !Written) Error = ListSaveError();
     // The project's file is written and its entry kept: the list's next save writes it.
@@ -649,23 +674,51 @@ bool TfProjectManager::SaveUnderListLock(const std::function<bool()>& Write, QSt
 
 void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
     AddTrace(2211);
+    // The window never waits for another writer's lock: a save that finds it taken is tried again shortly. A quiet
+    // run and the close, which no save follows, wait.
+    const bool Waits = QuietMode() || Destroying() || FInCloseSave;
+    const std::chrono::milliseconds Tried(FLockBusySince.isValid() ? FLockBusySince.elapsed() : 0);
+    FXML.LockWait = FHistoryXML.LockWait = Waits ? LockWait : std::chrono::milliseconds(0);
+    FXML.TriedFor = FHistoryXML.TriedFor = Tried;
     // Each file is written whatever became of the other, and each failure names its file.
-    QStringList Errors;
+    QString ListError, HistoryError;
     try {
         // The list first: an entry its merge moves to another ID takes its history along.
-        if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers)) Errors << ListSaveError();
+        if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers)) ListError = ListSaveError();
     } catch (const std::exception&) {
-        Errors << QStringLiteral("The project list was not saved: %1").arg(ExceptionText(std::current_exception()));
+        ListError = QStringLiteral("The project list was not saved: %1").arg(ExceptionText(std::current_exception()));
     }
-    QString HistoryError;
-    if (FSettings && !FSettings->SaveProjectHistory(&FHistory, QString(), &HistoryError))
-        Errors
-            << (HistoryError.isEmpty()
-                    ? QStringLiteral("The run history %1 was not saved.").arg(FSettings->ProjectHistoryFile(QString()))
-                    : QStringLiteral("The run history was not saved: %1").arg(HistoryError));
+    // Under the list's lock, with what other writers ran meanwhile; a lock another writer held all this while is not
+    // waited for twice.
+    if (FXML.LockBusy()) FHistoryXML.LockWait = std::chrono::milliseconds(0);
+    if (FSettings) FHistoryXML.Save(*FSettings, &FHistory, FListFileName, &HistoryError);
+    const bool Retry = !Waits && (FXML.LockBusy() || FHistoryXML.LockBusy()) && Tried < LockWait;
+    QStringList Errors;
+    if (!ListError.isEmpty() && !(Retry && FXML.LockBusy())) Errors << ListError;
+    if (!HistoryError.isEmpty() && !(Retry && FHistoryXML.LockBusy())) Errors << HistoryError;
+    RetryWhenBusy(Retry, NoList);
     if (!Errors.isEmpty()) ReportSaveFailure(Errors);
     // What another writer changed shows at once, whatever the caller asked.
     if (!Destroying() && (!NoRefresh || FXML.TookFileChanges())) RefreshProjectList();
+}
+
+void TfProjectManager::RetryWhenBusy(bool Retry, bool NoList) {
+    if (!Retry) {
+        FLockBusySince.invalidate();
+        FRetryNoList = true;
+        return;
+    }
+    if (!FLockBusySince.isValid()) FLockBusySince.start();
+    FRetryNoList = FRetryNoList && NoList;
+    if (!FSaveRetry) {
+        FSaveRetry = new QTimer(this);
+        FSaveRetry->setSingleShot(true);
+        FSaveRetry->setInterval(50);
+        connect(FSaveRetry, &QTimer::timeout, this, [this] {
+            if (!Destroying()) SaveProjectStuff(FRetryNoList, true);
+        });
+    }
+    FSaveRetry->start();
 }
 
 // ---- the tree
@@ -1032,8 +1085,8 @@ void TfProjectManager::ToggleGroupFavourite(int Pos) {
 }
 
 void TfProjectManager::SaveProjectSettings() {
-    if (!FListFileName.isEmpty() && !FXML.Save(&FList, &FGroups, &FServers))
-        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(ListSaveError()));
+    // As every save of the window: never waiting for another writer's lock.
+    if (!FListFileName.isEmpty()) SaveProjectStuff(false, true);
     ApplyFilters();
 }
 

@@ -3,6 +3,7 @@
 // The project manager, the program's first tab: the project list as a tree of groups and project cards, the
 // buttons and menu that create, edit, duplicate, delete and run projects, and the receiver of the run messages.
 
+#include "core/project/project_history.h"
 #include "core/project/project_list.h"
 #include "core/settings/project_groups.h"
 #include "shell/project_manager_form.h"
@@ -11,7 +12,9 @@
 #include "ui/projects/project_item.h"
 #include "ui/projects/project_runs.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <chrono>
 #include <memory>
 
 class QCheckBox;
@@ -129,6 +132,11 @@ public:
     bool RunTimerActive() const;
     void EnableSaveTimer() override;
     bool SaveUnderListLock(const std::function<bool()>& Write, QString& Error) override;
+    // Writes what is queued, drops new projects never saved and writes the list; a failure is said at the close.
+    void CloseSave() override;
+    // How long a save that must wait (a quiet run's, the close's) waits for another writer's lock, and how long the
+    // window tries a save again before it says it failed.
+    std::chrono::milliseconds LockWait{10000};
     // The save timer's tick: a background pass over the save queue unless one runs.
     void SaveTimerTick();
     // Writes everything queued now and waits for it (the close); false when a file could not be written.
@@ -172,6 +180,8 @@ private:
     void Note(const QString& Text, TNoteKind Kind = nkError);
     void NoteKept(const TProjectListItem& Item);
     void ReportSaveFailure(const QStringList& Errors);
+    // A save that found another writer's lock is tried again (Retry), or the tries end.
+    void RetryWhenBusy(bool Retry, bool NoList);
     void SetAsideDamaged(const QString& FileName, const QString& Error, const QString& Outcome);
     void LayoutHeader();
     QWidget* pHeader = nullptr;
@@ -196,6 +206,8 @@ private:
     // A new entry's ID (a group's, Group), reserved in the list file; throws EZelvoError when it cannot be.
     int ReserveListID(bool Group);
     QString ListSaveError() const;
+    // Saves that cannot be put off (an ID reserved, a new project's first save) wait for the lock.
+    void WaitForTheLock();
 
     QPointer<TTabManager> FTabMgr;
     TSystemSettings* FSettings;
@@ -204,6 +216,7 @@ private:
     TServerList FServers;
     TXMLProjectList FXML;
     THistoryList FHistory;
+    TXMLProjectHistory FHistoryXML;
     std::unique_ptr<TProjectRuns> FRuns;
     QStandardItemModel* FModel = nullptr;
     TProjectCardDelegate* FDelegate = nullptr;
@@ -218,4 +231,9 @@ private:
     std::unique_ptr<QStringList> FSkipList;
     QString FListFileName, FFilterValue;
     bool FWithGroups = false;
+    QTimer* FSaveRetry = nullptr;
+    // Since when saves found another writer's lock; whether all of them since left the list out.
+    QElapsedTimer FLockBusySince;
+    bool FRetryNoList = true;
+    bool FClosedLogged = false, FInCloseSave = false;
 };

@@ -232,15 +232,20 @@ bool TProjectRuns::RecompareAfterDeploy(TProjectListItem& Item) {
     return FRunner.RunCommand(Item.TabType(), &Item);
 }
 
+QString WaitedStep(const TProjectListItem& Item) {
+    if (const TCompleteItem* Next = Item.NextOnCom())
+        return QStringLiteral("the On Completion step %1").arg(CompletionActionName(Next->GetActionID()));
+    if (Item.Scripting) return QStringLiteral("the deployment of its synchronisation script");
+    if (Item.DataScripting) return QStringLiteral("the deployment of its data script");
+    if (Item.GeneratingScript) return QStringLiteral("the making of its script");
+    return Item.UpdateMsg.isEmpty() ? QString() : QStringLiteral("\"%1\"").arg(Item.UpdateMsg);
+}
+
 void TProjectRuns::RunStalled(const QString& Doing) {
     // What each open run waited in: the statement at the server, else its On Completion step or its last news.
     QStringList Open;
     for (const TProjectListItem* Item : CLIRunList()) {
-        QString Step;
-        if (const TCompleteItem* Next = Item->NextOnCom())
-            Step = QStringLiteral("the On Completion step %1").arg(CompletionActionName(Next->GetActionID()));
-        else if (!Item->UpdateMsg.isEmpty())
-            Step = QStringLiteral("\"%1\"").arg(Item->UpdateMsg);
+        const QString Step = WaitedStep(*Item);
         Open.append(Step.isEmpty() ? Item->ProjectName
                                    : QStringLiteral("%1, waiting in %2").arg(Item->ProjectName, Step));
     }
@@ -259,10 +264,17 @@ void TProjectRuns::RunStalled(const QString& Doing) {
     CloseQuiet(-1, std::max(FWatchdog ? FWatchdog->LeftOfBoundMs() : 0, 1000));
 }
 
+bool SameServer(const QString& ParamsServer, const QString& ServerName) {
+    if (ParamsServer.compare(ServerName, Qt::CaseInsensitive) == 0) return true;
+    // An Oracle connection made directly names the host with its port and service.
+    return !ServerName.isEmpty() && ParamsServer.size() > ServerName.size() &&
+           ParamsServer.at(ServerName.size()) == u':' && ParamsServer.startsWith(ServerName, Qt::CaseInsensitive);
+}
+
 QString TProjectRuns::SideOf(const TDbConnectParams& Params) const {
     const auto Same = [&](const TBaseConnection* C) {
         return C && C->ReadDatabase().compare(Params.Database, Qt::CaseInsensitive) == 0 &&
-               Params.Server.startsWith(C->ReadServerName(), Qt::CaseInsensitive);
+               SameServer(Params.Server, C->ReadServerName());
     };
     QStringList Sides;
     for (const TProjectListItem* Item : CLIRunList()) {
@@ -282,6 +294,9 @@ void TProjectRuns::CloseQuiet(int Code, int GraceMs) {
     // A worker stuck in a server call (a run that failed on one link while another hangs) holds up the orderly
     // close, which waits for it: after a grace the run ends all the same, never while the close writes.
     EndAfterQuietGrace(std::chrono::milliseconds(GraceMs), Code);
+    // The rest of the close is guarded up to the end, a wait for a worker aside: a close slower than the grace (the
+    // tabs' closing, the run log, clearing results, the probes' wait) is no hang.
+    GuardQuietCloseToTheEnd();
     FRunner.CloseQuiet(Code);
 }
 

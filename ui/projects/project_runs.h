@@ -16,6 +16,14 @@ class TProjectListItem;
 class TRunWatchdog;
 struct TDbConnectParams;
 
+// Whether a connection's parameters name the server of that name: the whole name (case aside), or an Oracle direct
+// address of it ("host:port/service", "host:port:sid").
+bool SameServer(const QString& ParamsServer, const QString& ServerName);
+
+// What a run waits in, for the watchdog's message: its On Completion step, its deployment or the making of its
+// script, else its last news in quotes (a load's or a compare's step, which a deployment leaves as it was).
+QString WaitedStep(const TProjectListItem& Item);
+
 class TProjectRuns {
 public:
     TProjectRuns(IProjectRunner& Runner, TProjectList& List, THistoryList& History);
@@ -43,6 +51,10 @@ public:
     // given matched nothing; else the worst code of the runs' On Completion counters.
     int CommandLineExitCode() const;
 
+    // The side ("Source", "Target") of the open runs whose connection Params are, the server and database matched
+    // whole.
+    QString SideOf(const TDbConnectParams& Params) const;
+
     bool WantedToRun = false;
     // Sampled at the start of an ordinary run: Alt held suppresses its On Completion steps.
     std::function<bool()> AltHeld;
@@ -64,8 +76,6 @@ private:
     // The watchdog found no progress: the run ends with -1 and says which projects were still open and what they
     // waited on (Doing: the statement that no longer runs at its server, when one was in flight).
     void RunStalled(const QString& Doing);
-    // The side of the open runs whose connection Params are.
-    QString SideOf(const TDbConnectParams& Params) const;
     // A command-line history run that deployed without an On Completion list compares again: its exit code comes
     // from what is left. False when the item is no such run.
     bool RecompareAfterDeploy(TProjectListItem& Item);

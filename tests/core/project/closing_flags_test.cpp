@@ -30,3 +30,24 @@ TEST(CutRunNotes, TheHardEndSaysEachHeldNoteOnce) {
         AllOf(HasSubstr("the triggers t1 were not created again: kept in f.sql\n"), Not(HasSubstr("said by")),
               Not(HasSubstr("given back"))));
 }
+
+// Once a quiet close is guarded, only a wait for a worker counts against its grace: a guarded close far slower than
+// the grace ends with its own code, as does one whose worker ends within the grace; a worker that does not is cut
+// with -1 once its wait has taken the grace.
+TEST(QuietCloseEnd, OnlyAWaitForAWorkerIsCut) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto Close = [](int WorkerMs) {
+        EndAfterQuietGrace(std::chrono::milliseconds(300), 0);
+        GuardQuietCloseToTheEnd();
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        if (WorkerMs > 0) {
+            const TWorkerWait Waiting;
+            std::this_thread::sleep_for(std::chrono::milliseconds(WorkerMs));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::_Exit(7);
+    };
+    EXPECT_EXIT(Close(0), testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(Close(100), testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(Close(30000), testing::ExitedWithCode(255), "");
+}

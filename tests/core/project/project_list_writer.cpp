@@ -4,14 +4,18 @@
 //                                                                a fifth argument: after that many it says "paused"
 //                                                                and waits, holding no lock, until killed
 //   project_list_writer hold <list file> <milliseconds>          holds the list's lock that long (0: until killed)
+//   project_list_writer history <project folder> <first ID> <count>  adds that many run history entries, saving after
+//                                                                 each, as quiet runs ending one after another do
 // Each says "ready" on stdout once it has read the list or holds the lock; an adding one then waits for a line on
 // stdin, so several start their saves at one moment.
 
 #include "core/base/errors.h"
 #include "core/project/project_factory.h"
+#include "core/project/project_history.h"
 #include "core/project/project_list.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/settings_registration.h"
+#include "core/settings/system_settings.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -19,6 +23,39 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+
+namespace {
+
+void SayReadyAndWait() {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string Go;
+    std::getline(std::cin, Go);
+}
+
+int AddHistory(const QString& Folder, int FirstID, int Count) {
+    TSystemSettings Settings;
+    Settings.WriteProjectFolder(Folder);
+    TXMLProjectHistory Xml;
+    Xml.LockWait = std::chrono::seconds(60);
+    THistoryList History;
+    Xml.Load(Settings, &History);
+    SayReadyAndWait();
+    for (int I = 0; I < Count; ++I) {
+        THistoryItem* Entry = History.Add();
+        Entry->PID = FirstID + I;
+        Entry->HistoryName = QStringLiteral("P%1").arg(Entry->PID);
+        Entry->Frequency = 1;
+        QString Error;
+        if (!Xml.Save(Settings, &History, Folder + QStringLiteral("/SZSS_ProjectList.xml"), &Error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(Error));
+            return 5;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int Argc, char** Argv) {
     QCoreApplication App(Argc, Argv);
@@ -34,10 +71,12 @@ int main(int Argc, char** Argv) {
         QThread::msleep(Ms > 0 ? Ms : 3'600'000);
         return 0;
     }
-    if (Mode != QLatin1String("add") || Args.size() < 5) return 2;
+    if (Args.size() < 5) return 2;
     RegisterSettingsClasses();
     RegisterProjectClasses();
     RegisterProjectListClasses();
+    if (Mode == QLatin1String("history")) return AddHistory(File, Args.at(3).toInt(), Args.at(4).toInt());
+    if (Mode != QLatin1String("add")) return 2;
     TXMLProjectList Xml;
     Xml.WriteFilename(File);
     Xml.LockWait = std::chrono::seconds(60);
@@ -54,10 +93,7 @@ int main(int Argc, char** Argv) {
     };
     List.ReserveID = [&] { return Reserved(Xml.ReserveID(List, &Groups, &Servers)); };
     Groups.ReserveID = [&] { return Reserved(Xml.ReserveGroupID(&Groups, &Servers)); };
-    std::printf("ready\n");
-    std::fflush(stdout);
-    std::string Go;
-    std::getline(std::cin, Go);
+    SayReadyAndWait();
     const int Count = Args.at(4).toInt();
     try {
         TProjectGroup* Group = Groups.Add();

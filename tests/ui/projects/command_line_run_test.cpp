@@ -394,8 +394,13 @@ TEST_F(CommandLineRun, AQuietRunWhoseListCannotBeWrittenKeepsItAndDoesNotEndWith
                 ListLines[0].startsWith("The project list " + ListFile + " cannot be locked for writing"))
         << Describe(R);
     EXPECT_TRUE(ListLines[0].contains(Disk.NoRoomText())) << Describe(R);
-    EXPECT_TRUE(R.Err.contains("The run history was not saved: Cannot write \"" + HistoryFile + "\"")) << Describe(R);
-    EXPECT_TRUE(R.Err.contains(Disk.NoRoomText())) << Describe(R);
+    // The history is written under the list's lock: the lock file may be what finds no room for it too.
+    const QStringList HistoryLines = R.Err.split(u'\n').filter(HistoryFile);
+    ASSERT_EQ(HistoryLines.size(), 1) << Describe(R);
+    EXPECT_TRUE(HistoryLines[0].startsWith("The run history was not saved: Cannot write \"" + HistoryFile + "\"") ||
+                HistoryLines[0].startsWith("The run history " + HistoryFile + " cannot be locked for writing"))
+        << Describe(R);
+    EXPECT_TRUE(HistoryLines[0].contains(Disk.NoRoomText())) << Describe(R);
     ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly) && HistoryIn.open(QIODevice::ReadOnly));
     EXPECT_EQ(ListIn.readAll(), List);
     EXPECT_EQ(HistoryIn.readAll(), History);
@@ -565,6 +570,35 @@ TEST_F(CommandLineRun, AQuietCloseHeldUpWhileItWritesIsNotCut) {
     EXPECT_FALSE(QFile::exists(ListFile + ".lock"));
 }
 
+// Another writer holds the list file for the whole run: the close waits for it as long as the close may take, then
+// says that what the run would have written to the list and the history is lost (a quiet run has no next save) and
+// ends with -1; the files keep what they held.
+TEST_F(CommandLineRun, AQuietCloseThatNeverGetsTheLockSaysWhatIsLostAndEndsWithMinusOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    SaveProject("Shop", Src, Tgt, {CSave});
+    SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "5"));
+    const QString ListFile = Projects + "SZSS_ProjectList.xml", HistoryFile = Projects + "ZelvoProjectHistory.xml";
+    QFile ListIn(ListFile);
+    ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly));
+    const QByteArray Before = ListIn.readAll();
+    ListIn.close();
+    QLockFile Held(ListFile + ".lock");
+    ASSERT_TRUE(Held.tryLock(0));
+    EXPECT_TRUE(Run({"Shop", "/Q"}, 120000).EndedWith(255)) << Describe(R);
+    const QStringList ListLines = R.Err.split(u'\n').filter("The project list " + ListFile);
+    ASSERT_FALSE(ListLines.isEmpty()) << Describe(R);
+    EXPECT_TRUE(ListLines.last().contains("is being written by another program")) << Describe(R);
+    EXPECT_TRUE(ListLines.last().contains("nothing was written, and the changes are lost")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The run history " + HistoryFile + " is being written by another program"))
+        << Describe(R);
+    ASSERT_TRUE(ListIn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ListIn.readAll(), Before);
+    EXPECT_FALSE(QFile::exists(HistoryFile));
+}
+
 // A quiet run in a fresh home (no machine settings, no settings file) keeps its error log in the project folder it
 // makes, as the README says: nothing lands loose in the documents folder.
 TEST_F(CommandLineRun, AQuietRunInAFreshHomeLogsInTheProjectFolder) {
@@ -578,6 +612,19 @@ TEST_F(CommandLineRun, AQuietRunInAFreshHomeLogsInTheProjectFolder) {
     EXPECT_TRUE(Log.readAll().contains("Project Nowhere not found"));
     EXPECT_EQ(QDir(Documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"SQL QRVSM"});
+}
+
+// A home whose project folder cannot be made (a file stands where a folder of its path goes, which no permission
+// gets past): the quiet run ends at once with -1 and says which folder, rather than wait for a run never started.
+TEST_F(CommandLineRun, AQuietRunWhoseProjectFolderCannotBeMadeEndsAtOnceWithMinusOne) {
+    QFile Blocker(Home / "Blocker");
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    const QString Unmade = Home / "Blocker/Projects/";
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kProjectFolderValue, Unmade));
+    EXPECT_TRUE(Run({"Shop", "/Q"}, 30000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The project files folder " + Unmade + " cannot be created.")) << Describe(R);
 }
 
 TEST_F(CommandLineRun, AWrongPasswordOnTheSecondProjectNamesThatProjectAndEndsWithMinusOne) {
@@ -861,6 +908,38 @@ TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
 
 // The watchdog's probe may still wait on a server that does not answer when the run ends: the program ends all the
 // same, with the run's own code, and without waiting for the probe's own bound (15 s to connect).
+// A data compare whose source read stalls half way through its rows (the link to the source hangs): the watchdog
+// ends the run and names the side and the statement it waited on, not only the compare's progress.
+TEST_F(CommandLineRun, AStalledSourceReadOfADataCompareIsNamedWithItsSideAndStatement) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt}) {
+        Db->Exec("CREATE TABLE big (id INT NOT NULL PRIMARY KEY, pad VARCHAR(200))");
+        Db->Exec("INSERT INTO big SELECT seq, REPEAT('x', 200) FROM seq_1_to_200000");
+    }
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    TOptions Data;
+    Data.Data = true;
+    Data.Server = "127.0.0.1";
+    Data.Port = Relay.Port();
+    Data.TgtPort = int(server.Port);
+    SaveProject("Stalled", Src, Tgt, {CSave}, Data);
+    SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "2"));
+    // Far past what the load reads, far short of the rows.
+    Relay.StallAfter(8 * 1024 * 1024);
+
+    EXPECT_TRUE(Run({"Stalled", "/Q"}, 90000).EndedWith(255)) << Describe(R);
+    ASSERT_TRUE(Relay.Stalled()) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("stopped making progress")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains(QRegularExpression("waiting on the statement in flight on the Source for \\d+ s, "
+                                                  "\"SELECT [^\"]*`big`")))
+        << Describe(R);
+    Relay.Resume();
+}
+
 TEST_F(CommandLineRun, ARunThatEndsWhileItsWatchdogWaitsOnTheServerEndsWithItsOwnCode) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);

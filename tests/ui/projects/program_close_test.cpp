@@ -3,6 +3,7 @@
 #include "core/project/closing_flags.h"
 #include "core/project/message_bus.h"
 #include "core/project/on_completion.h"
+#include "core/project/process_events.h"
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
@@ -16,6 +17,7 @@
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/project_edit/edit_project.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
+#include "ui/projects/project_manager.h"
 #include "ui/projects/ui_projects_registration.h"
 #include "ui/script/ui_script_registration.h"
 #include "widgets/msg_dialog.h"
@@ -23,7 +25,8 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QScopeGuard>
+#include <QLockFile>
+#include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -32,23 +35,40 @@
 
 namespace {
 
-// The program with its forms over a fresh home: an edited project's editor is asked at every close of the program,
-// the window's and an On Completion list's "Close SQL Zelvo", with its tab in front, while the program still runs; the
-// question speaks of the program closing; Cancel keeps the program and the edit as they were, and Save writes the edit
-// before the program ends.
-TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
-    RegisterUICompareLibrary();
-    RegisterUIScriptLibrary();
-    RegisterUIProjectEditLibrary();
-    RegisterUIProjectsLibrary();
-    ClearTraces();
-    QTemporaryDir Dir;
-    ASSERT_TRUE(Dir.isValid());
-    const TFreshHome Home(Dir.path() + "/home");
-    const QString Folder = Dir.path() + "/Projects/";
-    const QString StoreFile = Dir.path() + "/store.ini";
-    TSettingsStore(StoreFile).WriteString(kProgramKey, kProjectFolderValue, Folder);
-    {
+// Answers the program's questions and notes whether the window was still there when a message was shown.
+struct TSeeingPrompt : TAnswerPrompt {
+    void ShowMessage(const QString& Text) override {
+        Shown.append(Window && Window->isVisible());
+        TAnswerPrompt::ShowMessage(Text);
+    }
+    QPointer<QWidget> Window;
+    QList<bool> Shown;
+};
+
+// The program with its forms over a fresh home, started and past its start-up, its questions put to Prompt; its
+// flags are reset when it goes.
+class ProgramClose : public testing::Test {
+protected:
+    void TearDown() override {
+        Entry.reset();
+        SetProgramClosing(false);
+        SetThreadClosing(false);
+        SetThreadCloseRequested(false);
+        SetListSaveFailed(false);
+        ResetCommandLineState();
+    }
+    // The main window, or null.
+    TfMaster* Start() {
+        RegisterUICompareLibrary();
+        RegisterUIScriptLibrary();
+        RegisterUIProjectEditLibrary();
+        RegisterUIProjectsLibrary();
+        ClearTraces();
+        if (!Dir.isValid()) return nullptr;
+        Home = std::make_unique<TFreshHome>(Dir.path() + "/home");
+        const QString Folder = Dir.path() + "/Projects/";
+        const QString StoreFile = Dir.path() + "/store.ini";
+        TSettingsStore(StoreFile).WriteString(kProgramKey, kProjectFolderValue, Folder);
         TSystemSettings S;
         S.WriteProjectFolder(Folder);
         S.WriteStartupMsgState(2);
@@ -56,26 +76,31 @@ TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
         S.WriteAutoSaveProject(false);
         S.MBounds = {40, 30, 1200, 800};
         QDir().mkpath(Folder);
-        ASSERT_TRUE(S.Save());
+        if (!S.Save()) return nullptr;
+        TEntryOptions O;
+        O.Arguments = QStringList{"SQLQRV_SM"};
+        O.StoreFileName = StoreFile;
+        O.Prompt = &Prompt;
+        Entry = std::make_unique<TProgramEntry>(O);
+        if (!Entry->Start()) return nullptr;
+        if (!PumpUntil([&] { return TraceToText().contains("119,") || Entry->Closed(); })) return nullptr;
+        PumpFor(50);
+        return Entry->Master();
     }
-    TAnswerPrompt Prompt;
+    QTemporaryDir Dir;
+    std::unique_ptr<TFreshHome> Home;
+    TSeeingPrompt Prompt;
+    std::unique_ptr<TProgramEntry> Entry;
+};
+
+// The program with its forms over a fresh home: an edited project's editor is asked at every close of the program,
+// the window's and an On Completion list's "Close SQL Zelvo", with its tab in front, while the program still runs; the
+// question speaks of the program closing; Cancel keeps the program and the edit as they were, and Save writes the edit
+// before the program ends.
+TEST_F(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
     Prompt.Answer = false;
-    TEntryOptions O;
-    O.Arguments = QStringList{"SQLQRV_SM"};
-    O.StoreFileName = StoreFile;
-    O.Prompt = &Prompt;
-    auto Entry = std::make_unique<TProgramEntry>(O);
-    const auto Cleanup = qScopeGuard([&] {
-        Entry.reset();
-        SetProgramClosing(false);
-        SetThreadClosing(false);
-        SetThreadCloseRequested(false);
-        ResetCommandLineState();
-    });
-    ASSERT_TRUE(Entry->Start());
-    TfMaster* M = Entry->Master();
-    ASSERT_TRUE(PumpUntil([&] { return TraceToText().contains("119,") || Entry->Closed(); }));
-    PumpFor(50);
+    TfMaster* M = Start();
+    ASSERT_TRUE(M);
     TTabManager* Tabs = M->TabMgr();
     ASSERT_TRUE(Tabs && Tabs->ProjectManager());
 
@@ -160,6 +185,31 @@ TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
     ASSERT_EQ(OpenProjectFile(File, ptSchemaCompare, Saved), psNone);
     EXPECT_EQ(int(Saved->SoundOnDone), 2);
     EXPECT_TRUE(Prompt.Questions.isEmpty()) << Prompt.Questions.join('\n').toStdString();
+}
+
+// The window's close finds the list held by another writer past its wait: the failed save is said in a message while
+// the window is still there (a note would go with it), with what it could not write said to be lost, and the program
+// still ends.
+TEST_F(ProgramClose, ASaveTheCloseCannotMakeIsSaidInTheWindow) {
+    TfMaster* M = Start();
+    ASSERT_TRUE(M);
+    auto* PM = dynamic_cast<TfProjectManager*>(M->TabMgr() ? M->TabMgr()->ProjectManager() : nullptr);
+    ASSERT_TRUE(PM);
+    PM->LockWait = std::chrono::milliseconds(300);
+    const QString ListFile = PM->ListFileName();
+    ASSERT_FALSE(ListFile.isEmpty());
+    QLockFile Held(ListFile + ".lock");
+    ASSERT_TRUE(Held.tryLock(0));
+    Prompt.Questions.clear();
+    Prompt.Window = M;
+    M->close();
+    ASSERT_TRUE(Entry->Closed());
+    const QStringList Said = Prompt.Questions.filter("Cannot save project details at this time.");
+    ASSERT_EQ(Said.size(), 1) << Prompt.Questions.join('\n').toStdString();
+    EXPECT_TRUE(Said[0].contains("The project list " + ListFile + " is being written by another program"))
+        << Said[0].toStdString();
+    EXPECT_TRUE(Said[0].contains("the changes are lost")) << Said[0].toStdString();
+    EXPECT_EQ(Prompt.Shown, QList<bool>{true});
 }
 
 } // namespace

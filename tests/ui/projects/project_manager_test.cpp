@@ -3,6 +3,7 @@
 #include "core/project/base_project.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
+#include "core/project/message_bus.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
 #include "core/project/project_factory.h"
@@ -51,6 +52,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QLockFile>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -286,6 +288,73 @@ TEST_F(ProjectManager, AListOrHistoryThatCannotBeWrittenLeavesTheOtherWrittenAnd
         EXPECT_TRUE(ListSaveFailed());
         QDir(Dir.filePath(Case.Blocked)).removeRecursively();
     }
+    SetListSaveFailed(false);
+}
+
+// Another writer holds the list's lock: the window's save returns at once rather than wait on the window's thread,
+// is tried again while the window goes on, and writes once the lock is free; a lock held past the wait is said once.
+TEST_F(ProjectManager, ASaveThatFindsTheLockTakenNeverWaitsAndIsTriedAgain) {
+    const auto Listed = [this](const char* Name) {
+        QFile In(ListFile());
+        return In.open(QIODevice::ReadOnly) && In.readAll().contains(Name);
+    };
+    PM->LoadList(ListFile());
+    Add("Shop", ptSchemaCompare, 0);
+    PM->SaveProjectStuff(false, true);
+    ASSERT_TRUE(Listed("Shop"));
+    // A new entry's ID is reserved in the file as it is made, so the entries are made before the lock is taken.
+    Add("Sales", ptSchemaCompare, 0);
+    QLockFile Held(ListFile() + ".lock");
+    ASSERT_TRUE(Held.tryLock(0));
+    Notes.clear();
+    PM->SaveProjectStuff(false, true);
+    EXPECT_FALSE(Listed("Sales"));
+    EXPECT_TRUE(Notes.isEmpty()) << Notes.join('\n').toStdString();
+    bool Handled = false;
+    QTimer::singleShot(0, [&] { Handled = true; });
+    EXPECT_TRUE(PumpUntil([&] { return Handled; }, 1000));
+    Held.unlock();
+    EXPECT_TRUE(PumpUntil([&] { return Listed("Sales"); }, 5000));
+    EXPECT_TRUE(Notes.isEmpty()) << Notes.join('\n').toStdString();
+
+    PM->LockWait = std::chrono::milliseconds(300);
+    Add("Stock", ptSchemaCompare, 0);
+    ASSERT_TRUE(Held.tryLock(0));
+    PM->SaveProjectStuff(false, true);
+    EXPECT_TRUE(PumpUntil([&] { return !Notes.isEmpty(); }, 5000));
+    PumpUntil([] { return false; }, 300);
+    ASSERT_EQ(Notes.size(), 1) << Notes.join('\n').toStdString();
+    EXPECT_TRUE(Notes[0].contains("The project list " + ListFile() + " is being written by another program"))
+        << Notes[0].toStdString();
+    EXPECT_TRUE(Notes[0].contains("the changes are kept for the next save")) << Notes[0].toStdString();
+    Held.unlock();
+    PM->SaveProjectStuff(false, true);
+    EXPECT_TRUE(Listed("Stock"));
+    SetListSaveFailed(false);
+}
+
+// At the program's close a save that finds the lock held past its wait is said where the user reads it before the
+// window goes, not in a note that goes with it, and says the change is lost.
+TEST_F(ProjectManager, ASaveThatFailsAtTheCloseIsSaidInTheWindow) {
+    PM->LoadList(ListFile());
+    Add("Shop", ptSchemaCompare, 0);
+    PM->SaveProjectStuff(false, true);
+    QStringList Told;
+    PM->ShowAtClose = [&](const QString& T) { Told.append(T); };
+    PM->LockWait = std::chrono::milliseconds(200);
+    Add("Sales", ptSchemaCompare, 0);
+    QLockFile Held(ListFile() + ".lock");
+    ASSERT_TRUE(Held.tryLock(0));
+    Notes.clear();
+    SetProgramClosing(true);
+    PM->CloseSave();
+    SetProgramClosing(false);
+    ASSERT_EQ(Told.size(), 1);
+    EXPECT_TRUE(Told[0].contains("The project list " + ListFile() + " is being written by another program"))
+        << Told[0].toStdString();
+    EXPECT_TRUE(Told[0].contains("the changes are lost")) << Told[0].toStdString();
+    EXPECT_TRUE(Notes.isEmpty()) << Notes.join('\n').toStdString();
+    EXPECT_TRUE(ListSaveFailed());
     SetListSaveFailed(false);
 }
 

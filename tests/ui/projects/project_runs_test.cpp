@@ -8,6 +8,7 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_library.h"
+#include "platform/dac/db_types.h"
 #include "shell/command_line.h"
 #include "shell/project_runner.h"
 #include "shell/tab_manager.h"
@@ -378,6 +379,63 @@ TEST_F(ProjectRuns, ACommandLineRunWithAltHeldStillStepsThroughItsOnCompletion) 
 }
 
 // The tab manager as the runs' runner: the quiet close closes the tabs and ends with the code given.
+// The side of a statement's connection: the open run's server and database matched whole, case aside; an Oracle
+// direct address names its host with the port and service. One server's name that begins another's is not it.
+struct TSideCase {
+    const char* Name;
+    const char* Server;
+    const char* Database;
+    const char* Side;
+};
+
+void PrintTo(const TSideCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class SideOfStatement : public ProjectRuns, public testing::WithParamInterface<TSideCase> {};
+
+TEST_P(SideOfStatement, IsTheRunsSideOfThatServer) {
+    const TSideCase& C = GetParam();
+    TProjectListItem* Item = AddItem("Shop");
+    auto* P = static_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    P->ReadSourceConnection()->WriteServerName("db1");
+    P->ReadSourceConnection()->WriteDatabase("shop");
+    P->ReadTargetConnection()->WriteServerName("db10");
+    P->ReadTargetConnection()->WriteDatabase("shop");
+    SetAutomationMode(true);
+    AddCLIItem(Item);
+    TDbConnectParams Params;
+    Params.Server = C.Server;
+    Params.Database = C.Database;
+    EXPECT_EQ(Runs.SideOf(Params), QString(C.Side));
+}
+
+const TSideCase CSideCases[] = {
+    {"TheSourceServer", "db1", "shop", "Source"},
+    {"TheTargetServerThatBeginsWithTheSources", "db10", "shop", "Target"},
+    {"CaseAside", "DB1", "SHOP", "Source"},
+    {"AServerBothNamesBegin", "db100", "shop", ""},
+    {"APartOfAName", "db", "shop", ""},
+    {"AnotherDatabase", "db1", "shop2", ""},
+    {"AnOracleDirectAddress", "db1:1521/orcl", "shop", "Source"},
+    {"AnOracleDirectAddressOfTheTarget", "db10:1521:orcl", "shop", "Target"},
+};
+INSTANTIATE_TEST_SUITE_P(ProjectRuns, SideOfStatement, testing::ValuesIn(CSideCases),
+                         [](const testing::TestParamInfo<TSideCase>& I) { return std::string(I.param.Name); });
+
+// What a stalled run waited in: a deployment names itself, not the load step its news still shows; a run without
+// a deployment keeps its news.
+TEST_F(ProjectRuns, AStalledRunNamesItsDeploymentNotItsLastLoadStep) {
+    TProjectListItem* Item = AddItem("Shop");
+    Item->UpdateMsg = "Target Load Complete";
+    EXPECT_EQ(WaitedStep(*Item), "\"Target Load Complete\"");
+    Item->Scripting = true;
+    EXPECT_EQ(WaitedStep(*Item), "the deployment of its synchronisation script");
+    Item->Scripting = false;
+    Item->DataScripting = true;
+    EXPECT_EQ(WaitedStep(*Item), "the deployment of its data script");
+}
+
 TEST(ProjectRunsTabManager, CloseQuietClosesTheTabsWithTheCode) {
     TSystemSettings Settings;
     TTabManager Mgr(&Settings, nullptr);
