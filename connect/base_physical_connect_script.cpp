@@ -209,11 +209,13 @@ void TBasePhysicalConnect::AbandonBlock(int RowsProcessed) {
     FRun.BlockOpen = false;
     FRun.SkipBlock = true;
     QString Failure;
+    std::exception_ptr Thrown;
     try {
         QExec->SetText(QStringLiteral("ROLLBACK"));
         QExec->Execute();
     } catch (const std::exception& E) {
         Failure = ExceptionText(E);
+        Thrown = std::current_exception();
     }
     QString Msg = QStringLiteral("The block was rolled back at its first error; its statements up to its end were "
                                  "not run");
@@ -227,6 +229,13 @@ void TBasePhysicalConnect::AbandonBlock(int RowsProcessed) {
     }
     int Status = Failure.isEmpty() ? dsPrint : dsError;
     SetExecRow(Msg, Failure.isEmpty() ? 0 : 1, RowsProcessed, Status);
+    if (!Thrown) return;
+    // A link lost here ends the run as anywhere else: a new session would lack the script's settings.
+    try {
+        std::rethrow_exception(Thrown);
+    } catch (const std::exception& E) {
+        NoteSessionLoss(E, QStringLiteral("ROLLBACK"), RowsProcessed);
+    }
 }
 
 void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select, bool& Continue, int RowsProcessed,
@@ -286,7 +295,10 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
     if (EndsAtLoss()) return;
     if (!FErrorMsg.isEmpty()) {
         // Nothing of a block is kept when part of it failed.
-        if (FRun.BlockOpen && !FRun.InTail) AbandonBlock(RowsProcessed);
+        if (FRun.BlockOpen && !FRun.InTail) {
+            AbandonBlock(RowsProcessed);
+            if (EndsAtLoss()) return;
+        }
     } else if (Word == u"start transaction") {
         FRun.BlockOpen = true;
         FRun.BlockRows = 0;

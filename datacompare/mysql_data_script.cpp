@@ -14,6 +14,7 @@
 #include "mysql/mysql_script.h"
 #include "schema/mysql/mysql_code.h"
 #include "schema/mysql/mysql_schema.h"
+#include "schema/mysql/mysql_table.h"
 
 #include <QRegularExpression>
 
@@ -230,6 +231,20 @@ void TMySQL_Data_MakeScriptEngine::WriteLargePieces(TDC_Result*, TDCTable*, cons
     if (!AddOnText.isEmpty()) AddOnText += QStringLiteral("\r\n");
     AddOnText += QStringLiteral("SET %1 = NULL;").arg(FLargeVariable);
     FLargeData.clear();
+}
+
+QStringList TMySQL_Data_MakeScriptEngine::SelfUpdatingColumns(TDC_Result* R) {
+    QStringList Names;
+    auto* Table = dynamic_cast<TBaseTable*>(LocateTgtObject(MappedTable(R)));
+    if (!Table || !Table->Columns()) return Names;
+    for (TPersistent* O : *Table->Columns())
+        if (auto* C = dynamic_cast<TMySQLColumn*>(O); C && !C->Computed)
+            for (const QString& Clause : C->ExtraClauses())
+                if (Clause.startsWith(QLatin1String("on update"), Qt::CaseInsensitive)) {
+                    Names << C->ColName;
+                    break;
+                }
+    return Names;
 }
 
 bool TMySQL_Data_MakeScriptEngine::Transactions() const {

@@ -607,6 +607,96 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
     EXPECT_EQ(TriggerAsCreated(*Tgt, Names[0]), Before[0]);
 }
 
+// Columns the server sets itself whenever their row changes (TIMESTAMP and DATETIME ON UPDATE, of every precision):
+// an update of the row's other columns leaves them as the source holds them, and one only the target has keeps its
+// own value, in one sync.
+TEST_F(DCMySQLRoundTrip, SelfUpdatingColumnsKeepTheSourcesValuesInOneSync) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral(
+            "CREATE TABLE au (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), ts TIMESTAMP NOT NULL DEFAULT "
+            "CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP, dt DATETIME DEFAULT current_timestamp() ON UPDATE "
+            "current_timestamp(), dt6 DATETIME(6) NULL ON UPDATE current_timestamp(6), tsn TIMESTAMP NULL DEFAULT "
+            "NULL ON UPDATE CURRENT_TIMESTAMP) ENGINE=InnoDB"));
+    }
+    Tgt->Exec(QStringLiteral("ALTER TABLE au ADD COLUMN own TIMESTAMP(3) NOT NULL DEFAULT '2001-02-03 04:05:06.789' "
+                             "ON UPDATE CURRENT_TIMESTAMP(3)"));
+    Src->Exec(QStringLiteral(
+        "INSERT INTO au VALUES (1, 'a', '2014-09-25 22:31:53', '2015-01-01 10:00:00', '2016-06-06 06:06:06.123456', "
+        "NULL), (2, 'b', '2014-09-25 22:31:54', '2015-01-02 10:00:00', NULL, '2017-07-07 07:07:07'), (3, 'c', "
+        "'2014-09-25 22:31:55', '2015-01-03 10:00:00', '2016-06-08 06:06:06.5', NULL), (4, 'd', '2014-09-25 "
+        "22:31:56', '2015-01-04 10:00:00', NULL, NULL)"));
+    // v differs in rows 1 and 2, ts alone in row 3; row 4 is equal.
+    Tgt->Exec(QStringLiteral("INSERT INTO au (id, v, ts, dt, dt6, tsn) SELECT id, IF(id <= 2, 'x', v), IF(id = 3, "
+                             "'2000-01-01 00:00:00', ts), dt, dt6, tsn FROM `%1`.au")
+                  .arg(Src->Name()));
+    const QString Rows = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', id, v, ts, dt, IFNULL(dt6, '-'), "
+                                        "IFNULL(tsn, '-')) ORDER BY id SEPARATOR ';') FROM `%1`.au");
+    const QString Own = QStringLiteral("SELECT GROUP_CONCAT(DISTINCT own) FROM `%1`.au").arg(Tgt->Name());
+    ASSERT_EQ(Client(Own), u"2001-02-03 04:05:06.789");
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QString Body = Text(File);
+    EXPECT_TRUE(Body.contains(QLatin1String("`own`=`own`"))) << Body.toStdString();
+    EXPECT_EQ(RunOnTarget(File), QStringList()) << Body.toStdString();
+    EXPECT_EQ(Client(Rows.arg(Tgt->Name())), Client(Rows.arg(Src->Name()))) << Body.toStdString();
+    EXPECT_EQ(Client(Own), u"2001-02-03 04:05:06.789") << Body.toStdString();
+    Compare();
+    const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
+    EXPECT_TRUE(After->Completed);
+    EXPECT_EQ(After->Identical, 4);
+    EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+}
+
+// The link lost at the ROLLBACK of a block that failed ends the run there, as a loss anywhere does: no later block
+// runs on another session, and only the closing section runs, on a new connection, bringing the triggers back.
+TEST_F(DCMySQLRoundTrip, ALinkLostAtTheRollbackOfAFailedBlockEndsTheRun) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE ua (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"));
+        Db->Exec(QStringLiteral("CREATE TABLE wb (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"));
+    }
+    // Only the target's unique index breaks the block of ua at its second insert.
+    Tgt->Exec(QStringLiteral("ALTER TABLE ua ADD UNIQUE KEY uv (v)"));
+    Src->Exec(QStringLiteral("INSERT INTO ua VALUES (1, 'x'), (2, 'x')"));
+    Src->Exec(QStringLiteral("INSERT INTO wb VALUES (1, 'a'), (2, 'b')"));
+    Tgt->Exec(QStringLiteral("CREATE TRIGGER wb_bi BEFORE INSERT ON wb FOR EACH ROW SET NEW.v = UPPER(NEW.v)"));
+    const QString Before = TriggerAsCreated(*Tgt, QStringLiteral("wb_bi"));
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QString Body = Text(File);
+    ASSERT_TRUE(Body.contains(QLatin1String("START TRANSACTION;"))) << Body.toStdString();
+    TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    bool Cut = false;
+    const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
+        if (Relay.Severed()) {
+            Cut = true;
+            Relay.Mend();
+        }
+        if (Query.trimmed().startsWith(QLatin1String("INSERT INTO `ua` (`id`,`v`) VALUES(2,")))
+            Relay.SeverOnClientText("ROLLBACK");
+    });
+    ASSERT_TRUE(Cut) << Errors.join(u'\n').toStdString();
+    EXPECT_TRUE(LastRunMsg.contains(QLatin1String("The connection to the server was lost at line")))
+        << LastRunMsg.toStdString();
+    EXPECT_TRUE(Errors.join(u'\n').contains(QLatin1String("The block could not be rolled back")))
+        << Errors.join(u'\n').toStdString();
+    // Nothing of either block stayed, and the closing section put the trigger back.
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.ua").arg(Tgt->Name())), u"0");
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.wb").arg(Tgt->Name())), u"0");
+    EXPECT_EQ(TriggerAsCreated(*Tgt, QStringLiteral("wb_bi")), Before);
+    const QString Kept =
+        QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
+    EXPECT_FALSE(QFileInfo::exists(Kept));
+}
+
 // A DATE mapped to a DATETIME is the same value at midnight; a day or a time that differs is scripted, and the
 // compare after the run finds nothing.
 TEST_F(DCMySQLRoundTrip, ADateAgainstADateTimeComparesByValue) {
