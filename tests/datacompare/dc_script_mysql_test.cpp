@@ -130,17 +130,25 @@ protected:
         if (!Physical.ErrorMsg().isEmpty() && Errors.isEmpty()) Errors << Physical.ErrorMsg();
         return Errors;
     }
-    // Runs File on the target through a relay; Hook sees each statement before it is sent and may cut the link.
+    // Runs File on the target through a relay; Hook sees each statement before it is sent and may cut the link,
+    // BeforeAsk runs before the runner asks the server which triggers are there.
     QStringList RunThroughRelay(const QString& File, TSeveringProxy& Relay,
-                                const std::function<void(const QString&)>& Hook) {
+                                const std::function<void(const QString&)>& Hook,
+                                const std::function<void()>& BeforeAsk = {}) {
         struct TRunner : TMySQLPhysicalConnect {
             bool ExecuteQuery(const QString& Query, int Row) override {
                 Before(Query);
                 return TMySQLPhysicalConnect::ExecuteQuery(Query, Row);
             }
+            std::optional<QStringList> PresentTriggers(const QStringList& Names) override {
+                if (Ask) Ask();
+                return TMySQLPhysicalConnect::PresentTriggers(Names);
+            }
             std::function<void(const QString&)> Before;
+            std::function<void()> Ask;
         } Physical;
         Physical.Before = Hook;
+        Physical.Ask = BeforeAsk;
         TMySQLConnection Connection;
         Tgt->Fill(Connection);
         Connection.WriteServerName(QStringLiteral("127.0.0.1"));
@@ -570,8 +578,9 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
             EXPECT_FALSE(QFileInfo::exists(Kept));
             continue;
         }
-        EXPECT_TRUE(LastRunMsg.contains(QStringLiteral("The triggers tr_bi, tr_bi2 were not created again: the "
-                                                       "statements that restore them are kept in %1")
+        // The server cannot be asked over the link that stays down.
+        EXPECT_TRUE(LastRunMsg.contains(QStringLiteral("The triggers tr_bi, tr_bi2 may not have been created again: "
+                                                       "the statements that restore them are kept in %1")
                                             .arg(Kept)))
             << LastRunMsg.toStdString();
         EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = "
@@ -585,13 +594,21 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
         ASSERT_TRUE(QFile::remove(Kept));
     }
 
-    // A create that fails on a sound link: the file keeps what restores that trigger alone.
+    // A create that fails on a sound link, its table away for that statement: the server, asked, tells that only
+    // that trigger lacks, and the file keeps what restores it alone.
     Tgt->Exec(QStringLiteral("DELETE FROM tr"));
     TSeveringProxy Relay(Server.Host, quint16(Server.Port));
     ASSERT_NE(Relay.Port(), 0);
+    bool Away = false;
     const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
-        if (Query.contains(QLatin1String("TRIGGER tr_bi BEFORE")))
-            Tgt->Exec(QStringLiteral("CREATE TRIGGER tr_bi BEFORE UPDATE ON tr FOR EACH ROW SET NEW.note = 'p'"));
+        if (Away) {
+            Tgt->Exec(QStringLiteral("RENAME TABLE tr_away TO tr"));
+            Away = false;
+        }
+        if (Query.contains(QLatin1String("TRIGGER tr_bi BEFORE"))) {
+            Tgt->Exec(QStringLiteral("RENAME TABLE tr TO tr_away"));
+            Away = true;
+        }
     });
     EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
     EXPECT_TRUE(LastRunMsg.contains(
@@ -600,11 +617,11 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
         << LastRunMsg.toStdString();
     EXPECT_EQ(TriggerAsCreated(*Tgt, Names[1]), Before[1]);
     const QString Left = Text(Kept);
-    EXPECT_TRUE(Left.contains(QLatin1String("TRIGGER tr_bi BEFORE")) && !Left.contains(QLatin1String("tr_bi2")))
+    EXPECT_TRUE(Left.contains(QLatin1String("TRIGGER tr_bi BEFORE")) &&
+                !Left.contains(QLatin1String("TRIGGER tr_bi2")) && !Left.contains(QLatin1String("INSERT INTO")))
         << Left.toStdString();
-    Tgt->Exec(QStringLiteral("DROP TRIGGER tr_bi"));
     EXPECT_EQ(RunOnTarget(Kept), QStringList()) << Left.toStdString();
-    EXPECT_EQ(TriggerAsCreated(*Tgt, Names[0]), Before[0]);
+    EXPECT_EQ(Triggers(), Before);
 }
 
 // Columns the server sets itself whenever their row changes (TIMESTAMP and DATETIME ON UPDATE, of every precision):
@@ -649,6 +666,128 @@ TEST_F(DCMySQLRoundTrip, SelfUpdatingColumnsKeepTheSourcesValuesInOneSync) {
     EXPECT_TRUE(After->Completed);
     EXPECT_EQ(After->Identical, 4);
     EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+}
+
+// What a cut closing section keeps runs with the server's own client as it stands, as often as it is run: it names
+// its database and makes each trigger with its definer under the mode, client character set and collation it was
+// made under, replacing one already there. The failure names the triggers the server lacks, or, when it cannot be
+// asked, those that may lack; the file is its owner's alone. A cut before any trigger was taken off leaves them all
+// as they were, with no file.
+TEST_F(DCMySQLRoundTrip, TheKeptTriggersFileRunsInTheClientAndMakesEachTriggerAsItWas) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE pc (id INT NOT NULL PRIMARY KEY, a VARCHAR(10), b VARCHAR(10), ab "
+                                "VARCHAR(30)) ENGINE=InnoDB"));
+    }
+    Src->Exec(QStringLiteral("INSERT INTO pc VALUES (1, 'p', 'q', 'n'), (2, 'r', 's', 'n')"));
+    // Under PIPES_AS_CONCAT || joins texts; under another mode 'x' || '-' is a number.
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = 'PIPES_AS_CONCAT', character_set_client = latin1, "
+                             "collation_connection = latin1_swedish_ci"));
+    Tgt->Exec(QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER pc_bi BEFORE INSERT ON pc FOR EACH ROW SET "
+                             "NEW.ab = NEW.a || '-' || NEW.b"));
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = DEFAULT, character_set_client = utf8mb4, collation_connection = "
+                             "utf8mb4_general_ci"));
+    Tgt->Exec(QStringLiteral("CREATE TRIGGER pc_bu BEFORE UPDATE ON pc FOR EACH ROW SET NEW.ab = CONCAT(NEW.a, '+')"));
+    const QStringList Names = {QStringLiteral("pc_bi"), QStringLiteral("pc_bu")};
+    const auto Triggers = [&] {
+        QStringList Now;
+        for (const QString& N : Names)
+            Now << TriggerAsCreated(*Tgt, N);
+        return Now;
+    };
+    const QStringList Before = Triggers();
+    ASSERT_TRUE(Before[0].contains(QLatin1String("PIPES_AS_CONCAT")) && Before[0].contains(QLatin1String("latin1")))
+        << Before[0].toStdString();
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QString Kept =
+        QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
+    const auto ClientRuns = [&](const QString& What) {
+        const TProgramRun Run = RunMariaDbClient(Server, QStringLiteral("mariadb"), {}, What, 30000);
+        return Run.EndedWith(0) ? QString() : Run.Err + Run.Out + QStringLiteral(" (not ended with 0)");
+    };
+    const auto OwnerOnly = [](const QString& Name) {
+        return (QFile::permissions(Name) &
+                (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                 QFileDevice::WriteOther | QFileDevice::ExeOther)) == 0;
+    };
+    const QString Created =
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1'").arg(Tgt->Name());
+
+    {
+        SCOPED_TRACE("cut at the first trigger's create, after its mode was set; the link stays down");
+        TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        Relay.SeverOnClientText("TRIGGER pc_bi BEFORE");
+        RunThroughRelay(File, Relay, [](const QString&) {});
+        ASSERT_TRUE(Relay.Severed());
+        EXPECT_TRUE(LastRunMsg.contains(QStringLiteral("The triggers pc_bi, pc_bu may not have been created again: "
+                                                       "the statements that restore them are kept in %1")
+                                            .arg(Kept)))
+            << LastRunMsg.toStdString();
+        EXPECT_EQ(Client(Created), u"0");
+        ASSERT_TRUE(QFileInfo::exists(Kept));
+        EXPECT_TRUE(OwnerOnly(Kept));
+        const QString Body = Text(Kept);
+        EXPECT_TRUE(Body.contains(QStringLiteral("USE `%1`;").arg(Tgt->Name()))) << Body.toStdString();
+        // Run twice as it stands: the second run replaces what the first made.
+        for (int Run = 1; Run <= 2; ++Run) {
+            EXPECT_EQ(ClientRuns(Kept), QString()) << Run << Body.toStdString();
+            EXPECT_EQ(Triggers(), Before) << Run << Body.toStdString();
+        }
+        Tgt->Exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES'"));
+        Tgt->Exec(QStringLiteral("INSERT INTO pc (id, a, b) VALUES (3, 'x', 'y')"));
+        EXPECT_EQ(Client(QStringLiteral("SELECT ab FROM `%1`.pc WHERE id = 3").arg(Tgt->Name())), u"x-y");
+        Tgt->Exec(QStringLiteral("SET SESSION sql_mode = DEFAULT"));
+        ASSERT_TRUE(QFile::remove(Kept));
+    }
+    {
+        SCOPED_TRACE("the first trigger's create ran but its answer was lost; the server is asked after");
+        Tgt->Exec(QStringLiteral("DELETE FROM pc"));
+        TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        RunThroughRelay(
+            File, Relay,
+            [&](const QString& Query) {
+                if (Query.contains(QLatin1String("TRIGGER pc_bi BEFORE"))) Relay.SeverOnAnswer();
+            },
+            [&] { Relay.Mend(); });
+        ASSERT_TRUE(Relay.Severed() || Relay.Connections() > 1);
+        EXPECT_TRUE(LastRunMsg.contains(
+            QStringLiteral("The triggers pc_bu were not created again: the statements that restore them are kept in %1")
+                .arg(Kept)))
+            << LastRunMsg.toStdString();
+        EXPECT_EQ(TriggerAsCreated(*Tgt, Names[0]), Before[0]);
+        EXPECT_EQ(Client(Created), u"1");
+        EXPECT_EQ(ClientRuns(Kept), QString()) << Text(Kept).toStdString();
+        EXPECT_EQ(Triggers(), Before) << Text(Kept).toStdString();
+        ASSERT_TRUE(QFile::remove(Kept));
+    }
+    {
+        SCOPED_TRACE("cut before any trigger was taken off; the link is back at once");
+        Tgt->Exec(QStringLiteral("DELETE FROM pc"));
+        TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        bool Cut = false;
+        const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
+            if (!Cut && Query.trimmed().startsWith(QLatin1String("SET FOREIGN_KEY_CHECKS = 0"))) {
+                Relay.CutOpen();
+                Cut = true;
+            }
+        });
+        ASSERT_TRUE(Cut);
+        EXPECT_TRUE(LastRunMsg.contains(QLatin1String("The connection to the server was lost at line")))
+            << LastRunMsg.toStdString();
+        EXPECT_FALSE(LastRunMsg.contains(QLatin1String("trigger"), Qt::CaseInsensitive)) << LastRunMsg.toStdString();
+        // the statement and the loss
+        EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
+        EXPECT_EQ(Triggers(), Before);
+        EXPECT_FALSE(QFileInfo::exists(Kept));
+        EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.pc").arg(Tgt->Name())), u"0");
+    }
 }
 
 // The link lost at the ROLLBACK of a block that failed ends the run there, as a loss anywhere does: no later block

@@ -741,8 +741,8 @@ TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames
     ASSERT_TRUE(Relay.Severed()) << Describe(R);
     EXPECT_EQ(Triggers(), 0);
     const QRegularExpressionMatch Named =
-        QRegularExpression("The triggers tr_bi, tr_bi2 were not created again: the statements that restore them are "
-                           "kept in (\\S+\\.sql)")
+        QRegularExpression("The triggers tr_bi, tr_bi2 may not have been created again: the statements that restore "
+                           "them are kept in (\\S+\\.sql)")
             .match(R.Err);
     ASSERT_TRUE(Named.hasMatch()) << Describe(R);
     ASSERT_TRUE(QFileInfo::exists(Named.captured(1))) << Named.captured(1).toStdString();
