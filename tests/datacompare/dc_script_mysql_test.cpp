@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -131,10 +132,11 @@ protected:
         return Errors;
     }
     // Runs File on the target through a relay; Hook sees each statement before it is sent and may cut the link,
-    // BeforeAsk runs before the runner asks the server which triggers are there.
+    // BeforeAsk runs before the runner asks the server which triggers are there. With a BlockFolder the file's text
+    // runs as a script not read from a file, which keeps what it could not restore there.
     QStringList RunThroughRelay(const QString& File, TSeveringProxy& Relay,
                                 const std::function<void(const QString&)>& Hook,
-                                const std::function<void()>& BeforeAsk = {}) {
+                                const std::function<void()>& BeforeAsk = {}, const QString& BlockFolder = {}) {
         struct TRunner : TMySQLPhysicalConnect {
             bool ExecuteQuery(const QString& Query, int Row) override {
                 Before(Query);
@@ -153,12 +155,16 @@ protected:
         Tgt->Fill(Connection);
         Connection.WriteServerName(QStringLiteral("127.0.0.1"));
         Connection.Port = Relay.Port();
+        Connection.KeptFolder = BlockFolder;
         Physical.SetConnection(&Connection);
         QStringList Errors;
         Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
             if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
         };
-        Physical.ProcessScriptFile(File);
+        if (BlockFolder.isEmpty())
+            Physical.ProcessScriptFile(File);
+        else
+            Physical.ProcessScriptBlock(Text(File));
         LastRunMsg = Physical.ErrorMsg();
         return Errors;
     }
@@ -787,6 +793,31 @@ TEST_F(DCMySQLRoundTrip, TheKeptTriggersFileRunsInTheClientAndMakesEachTriggerAs
         EXPECT_EQ(Triggers(), Before);
         EXPECT_FALSE(QFileInfo::exists(Kept));
         EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.pc").arg(Tgt->Name())), u"0");
+    }
+    {
+        SCOPED_TRACE("a script not read from a file, run twice, the link staying down each time");
+        const QString Folder = Dir.filePath(QStringLiteral("blocks"));
+        ASSERT_TRUE(QDir().mkpath(Folder));
+        QStringList Files;
+        for (int Run = 1; Run <= 2; ++Run) {
+            TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+            ASSERT_NE(Relay.Port(), 0);
+            Relay.SeverOnClientText("INSERT INTO `pc`");
+            RunThroughRelay(
+                File, Relay, [](const QString&) {}, {}, Folder);
+            const QRegularExpressionMatch M =
+                QRegularExpression(QStringLiteral("kept in (\\S+\\.sql)")).match(LastRunMsg);
+            ASSERT_TRUE(M.hasMatch()) << LastRunMsg.toStdString();
+            Files << M.captured(1);
+            EXPECT_TRUE(Files.last().startsWith(Folder + u'/')) << Files.last().toStdString();
+            EXPECT_TRUE(OwnerOnly(Files.last()));
+            EXPECT_EQ(ClientRuns(Files.last()), QString()) << Text(Files.last()).toStdString();
+            EXPECT_EQ(Triggers(), Before);
+        }
+        ASSERT_EQ(Files.size(), 2);
+        EXPECT_NE(Files[0], Files[1]);
+        EXPECT_TRUE(QFileInfo::exists(Files[0]) && QFileInfo::exists(Files[1]));
+        EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("script_not_run.sql"))));
     }
 }
 
