@@ -218,6 +218,8 @@ private:
     QStringList TailStatements() const;
     // The message that names the triggers not yet back and the file that restores them.
     QString KeptTailMessage() const;
+    // How the triggers of a kept file come back: "created again" or "switched on again".
+    QString RestoreWords() const;
     // A kept file's text: the database, then Statements, each trigger's with the settings it is made under.
     QByteArray KeptText(const QStringList& Statements) const;
     // Writes a new kept file beside the script (or in the connection's kept folder, for a script not read from a

@@ -507,8 +507,14 @@ QString TBasePhysicalConnect::KeptTailMessage() const {
     QStringList Missing;
     for (const QString& T : FRun.KeptTriggers)
         if (!FRun.Restored.contains(T)) Missing << T;
-    return QStringLiteral("The triggers %1 were not created again: the statements that restore them are kept in %2")
-        .arg(Missing.join(u", "), FRun.KeptFile);
+    return QStringLiteral("The triggers %1 were not %2: the statements that restore them are kept in %3")
+        .arg(Missing.join(u", "), RestoreWords(), FRun.KeptFile);
+}
+
+QString TBasePhysicalConnect::RestoreWords() const {
+    // SQL Server's data script switches its triggers off; the others drop and create them.
+    return FConnectInfo && FConnectInfo->LoadType() == ltSQLServer ? QStringLiteral("switched on again")
+                                                                   : QStringLiteral("created again");
 }
 
 void TBasePhysicalConnect::EndLostRun() {
@@ -542,11 +548,10 @@ void TBasePhysicalConnect::EndLostRun() {
         if (FRun.SessionLost) FErrorMsg = FRun.LostAt;
         return;
     }
-    const TLoadType Lang = FConnectInfo ? FConnectInfo->LoadType() : ltSQLServer;
     QString File = FRun.KeptFile, Error;
     const QByteArray Text = KeptText(Unrun);
     const bool Kept = File.isEmpty() ? WriteNewKeptFile(Text, File, Error) : WriteWholeFile(File, Text, Error);
-    const QString Verb = Lang == ltSQLServer ? QStringLiteral("switched on again") : QStringLiteral("created again");
+    const QString Verb = RestoreWords();
     QString What = Triggers.isEmpty() ? QStringLiteral("The script's closing section could not run")
                    : Present          ? QStringLiteral("The triggers %1 were not %2").arg(Triggers.join(u", "), Verb)
                              : QStringLiteral("The triggers %1 may not have been %2").arg(Triggers.join(u", "), Verb);

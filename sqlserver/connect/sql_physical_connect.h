@@ -91,6 +91,7 @@ public:
 
 protected:
     QString ExecuteFailureText(const std::exception& E) const override;
+    QString UseDatabaseStatement() const override;
 
 private:
     // Applies the settings to the data-access connection, which it closes first.

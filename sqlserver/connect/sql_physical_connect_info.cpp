@@ -278,6 +278,11 @@ QString TSQLPhysicalConnect::ReadDefaultLogPath() {
     return FDefaultLogPath;
 }
 
+QString TSQLPhysicalConnect::UseDatabaseStatement() const {
+    const QString Db = FConnectInfo ? FConnectInfo->ReadDatabase().trimmed() : QString();
+    return Db.isEmpty() ? QString() : QStringLiteral("USE [%1]").arg(QString(Db).replace(u']', QStringLiteral("]]")));
+}
+
 QString TSQLPhysicalConnect::ReadSchemaList() const {
     Trace(1959);
     try {
