@@ -89,6 +89,9 @@ public:
     virtual void Set_MaxPacket() { MaxPacketSize = -1; }
     virtual QString ServerVerAsTxt(int SvrVer);
 
+    // Sees to the kept files in Folder that restore triggers of this connection's database: one whose triggers
+    // are all back goes; for each other, a warning that names the triggers still missing and the file.
+    QStringList SeeToKeptFiles(const QString& Folder);
     // Run a script batch by batch in the dialect of the connection settings; both answer true. A failure that
     // ends a run early is left in ErrorMsg; a run that ends is followed by OnDataComplete, and leaves the
     // connection closed.
@@ -158,6 +161,8 @@ protected:
     virtual bool RollbackLeftChanges() { return false; }
     // The statement a kept file starts with so that it runs in the run's database; empty where none is needed.
     virtual QString UseDatabaseStatement() const { return QString(); }
+    // The server as a kept file names the one it is for.
+    virtual QString ServerIdentity() const;
     // Of the triggers named (as a script names them), those the run's database has now, in working order, asked on
     // a connection of its own; nullopt when the server cannot be asked.
     virtual std::optional<QStringList> PresentTriggers(const QStringList&) { return std::nullopt; }

@@ -81,15 +81,20 @@ QString RunnableText(TLoadType Lang, const QStringList& Statements) {
     return R;
 }
 
-// The triggers the statements create or switch on again, as they name them.
-QStringList TriggersRestored(const QStringList& Statements) {
+// A statement that creates a trigger or switches one on again; the name as written is its first capture.
+const QRegularExpression& RestoreExpression() {
     static const QRegularExpression Restore(
         QStringLiteral(
             R"((?:\bCREATE\b[^;]*?\b|^\s*ENABLE\s+)TRIGGER\s+((?:`[^`]*(?:``[^`]*)*`|\[[^\]]*\]|"[^"]*"|[\w$.]+)(?:\.(?:`[^`]*`|\[[^\]]*\]|"[^"]*"|[\w$]+))?))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return Restore;
+}
+
+// The triggers the statements create or switch on again, as they name them.
+QStringList TriggersRestored(const QStringList& Statements) {
     QStringList Names;
     for (const QString& S : Statements)
-        if (const QRegularExpressionMatch M = Restore.match(S); M.hasMatch()) Names << M.captured(1);
+        if (const QRegularExpressionMatch M = RestoreExpression().match(S); M.hasMatch()) Names << M.captured(1);
     return Names;
 }
 
@@ -438,6 +443,27 @@ QStringList TBasePhysicalConnect::TailStatements() const {
     return Tail;
 }
 
+QString TBasePhysicalConnect::ServerIdentity() const {
+    return FConnectInfo ? FConnectInfo->ReadServerName() : QString();
+}
+
+namespace {
+
+// The line of a kept file that names the database and server it is for.
+QString KeptForLine(const QString& Server, const QString& Database) {
+    return QStringLiteral("-- For the database %1 on %2").arg(Database, Server);
+}
+
+// The triggers a kept file's text restores, in their order, each once.
+QStringList TriggersOfKeptText(const QString& Text) {
+    QStringList Names;
+    for (QRegularExpressionMatchIterator It = RestoreExpression().globalMatch(Text); It.hasNext();)
+        if (const QString Name = It.next().captured(1); !Names.contains(Name)) Names << Name;
+    return Names;
+}
+
+} // namespace
+
 QByteArray TBasePhysicalConnect::KeptText(const QStringList& Statements) const {
     const TLoadType Lang = FConnectInfo ? FConnectInfo->LoadType() : ltSQLServer;
     QStringList All;
@@ -445,8 +471,45 @@ QByteArray TBasePhysicalConnect::KeptText(const QStringList& Statements) const {
     All << WithTriggerSettings(FRun.Tail.isEmpty() ? FRun.SeenTail : FRun.Tail, Statements);
     return (QStringLiteral("-- The closing section of a script run that ended before it ran it whole: run it to put "
                            "back what the script took off. It may run again, whatever of it ran before.\n") +
+            KeptForLine(ServerIdentity(), FConnectInfo ? FConnectInfo->ReadDatabase() : QString()) + u'\n' +
             RunnableText(Lang, All))
         .toUtf8();
+}
+
+QStringList TBasePhysicalConnect::SeeToKeptFiles(const QString& Folder) {
+    QStringList Warnings;
+    if (Folder.isEmpty() || !FConnectInfo) return Warnings;
+    const QString For = KeptForLine(ServerIdentity(), FConnectInfo->ReadDatabase());
+    const QDir Dir(Folder);
+    for (const QString& Name : Dir.entryList({QStringLiteral("*_not_run*.sql")}, QDir::Files, QDir::Name)) {
+        const QString Path = Dir.filePath(Name);
+        QFile In(Path);
+        if (!In.open(QIODevice::ReadOnly)) continue;
+        // What a run keeps is small; a large file of that name is not one.
+        const QString Text = QString::fromUtf8(In.read(4 << 20));
+        In.close();
+        if (Text.section(u'\n', 1, 1).trimmed() != For) continue;
+        const QStringList Triggers = TriggersOfKeptText(Text);
+        if (Triggers.isEmpty()) continue;
+        QStringList Plain;
+        for (const QString& T : Triggers)
+            Plain << PlainTriggerName(T);
+        const std::optional<QStringList> Present = PresentTriggers(Plain);
+        QStringList Missing;
+        for (const QString& T : Triggers)
+            if (!Present || !Present->contains(PlainTriggerName(T), Qt::CaseInsensitive)) Missing << T;
+        if (Missing.isEmpty()) {
+            // every trigger it restores is back
+            QFile::remove(Path);
+            continue;
+        }
+        Warnings << QStringLiteral("The triggers %1 that an interrupted data synchronisation took off %2: run %3 to "
+                                   "restore them")
+                        .arg(Missing.join(u", "),
+                             Present ? QStringLiteral("are still missing") : QStringLiteral("may still be missing"),
+                             Path);
+    }
+    return Warnings;
 }
 
 bool TBasePhysicalConnect::WriteNewKeptFile(const QByteArray& Bytes, QString& FileName, QString& Error) const {

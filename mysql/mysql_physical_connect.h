@@ -70,6 +70,7 @@ protected:
     QString FilterLiteral(const QString& Entry) const override;
     bool RollbackLeftChanges() override;
     QString UseDatabaseStatement() const override;
+    QString ServerIdentity() const override;
     std::optional<QStringList> PresentTriggers(const QStringList& Names) override;
 
 private:

@@ -765,6 +765,50 @@ TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames
         1);
 }
 
+// While a kept file's triggers are missing, every run of a project on that database says so, naming them and the
+// file; once they are back, the next run removes the file and says nothing of it.
+TEST_F(CommandLineRun, ARunWhileKeptTriggersAreMissingSaysSoAndOneAfterTheyAreBackRemovesTheFile) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
+    Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
+    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    Tgt.Exec("CREATE TRIGGER tr_bu BEFORE UPDATE ON tr FOR EACH ROW SET NEW.note = CONCAT('u', NEW.note)");
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    TOptions Data;
+    Data.Data = true;
+    Data.Server = "127.0.0.1";
+    Data.TgtPort = Relay.Port();
+    SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
+    // The same pair, compared only.
+    SaveProject("Look", Src, Tgt, {CSave}, Data);
+    SaveList();
+    Relay.SeverOnClientText("INSERT INTO `tr`");
+    EXPECT_FALSE(Run({"Trig", "/Q"}).EndedWith(0)) << Describe(R);
+    ASSERT_TRUE(Relay.Severed()) << Describe(R);
+    const QRegularExpressionMatch Named = QRegularExpression("are kept in (\\S+_not_run\\.sql)").match(R.Err);
+    ASSERT_TRUE(Named.hasMatch()) << Describe(R);
+    const QString Kept = Named.captured(1);
+    ASSERT_TRUE(QFileInfo::exists(Kept));
+
+    Relay.Mend();
+    // One of the two is back by hand.
+    Tgt.Exec("CREATE TRIGGER tr_bu BEFORE UPDATE ON tr FOR EACH ROW SET NEW.note = CONCAT('u', NEW.note)");
+    Run({"Look", "/Q"});
+    EXPECT_TRUE(R.Err.contains(QString("Project Look: warning: The triggers tr_bi that an interrupted data "
+                                       "synchronisation took off are still missing: run %1 to restore them")
+                                   .arg(Kept)))
+        << Describe(R);
+    EXPECT_TRUE(QFileInfo::exists(Kept));
+
+    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    Run({"Look", "/Q"});
+    EXPECT_FALSE(R.Err.contains("interrupted data synchronisation")) << Describe(R);
+    EXPECT_FALSE(QFileInfo::exists(Kept)) << Describe(R);
+}
+
 // A stall ends within the time-out and the check's own bound, the probe held unanswered as the stalled link holds
 // it; the message names the side whose statement hung.
 // A data sync stalled at its first insert, once its triggers are off, and ended by the watchdog: the statements that
