@@ -74,6 +74,22 @@ protected:
         Src->Fill(*dynamic_cast<TMySQLConnection*>(Project->ReadSourceConnection()));
         Tgt->Fill(*dynamic_cast<TMySQLConnection*>(Project->ReadTargetConnection()));
     }
+    // Both sides hold only the tables Creates makes, none of the fixture's.
+    void OnlyTables(const QStringList& Creates) {
+        for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+            Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+            for (const QString& Create : Creates)
+                Db->Exec(Create);
+        }
+    }
+    // A compare again finds the one table's Identical rows and nothing else.
+    void ExpectCleanRecompare(qint64 Identical) {
+        Compare();
+        const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
+        EXPECT_TRUE(After->Completed);
+        EXPECT_EQ(After->Identical, Identical);
+        EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+    }
     void Compare() {
         ASSERT_TRUE(CU.Command(taDataRunProject, &Item, Project.get(), &Caller, nullptr,
                                {MakeEventRec(etiLoadProjectData, QStringLiteral("LoadDataProcess"))}));
@@ -173,6 +189,12 @@ protected:
         const QStringList Fields =
             Client(QStringLiteral("SHOW CREATE TRIGGER `%1`.`%2`").arg(Db.Name(), Name)).split(QLatin1Char('\t'));
         return Fields.mid(0, 5).join(QLatin1Char('|'));
+    }
+    QStringList TriggersAsCreated(TMySQLTestDb& Db, const QStringList& Names) const {
+        QStringList Now;
+        for (const QString& N : Names)
+            Now << TriggerAsCreated(Db, N);
+        return Now;
     }
     // The first line of a query's answer through the mariadb client.
     QString Client(const QString& Sql) const {
@@ -537,12 +559,7 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
                              "FOLLOWS tr_bi BEGIN\n  IF NEW.v = 'z' THEN SET NEW.v = 'zz'; END IF;\n  SET NEW.note = "
                              "CONCAT(NEW.note, '!');\nEND"));
     const QStringList Names = {QStringLiteral("tr_bi"), QStringLiteral("tr_bi2")};
-    const auto Triggers = [&] {
-        QStringList Now;
-        for (const QString& N : Names)
-            Now << TriggerAsCreated(*Tgt, N);
-        return Now;
-    };
+    const auto Triggers = [&] { return TriggersAsCreated(*Tgt, Names); };
     const QStringList Before = Triggers();
     Compare();
     const QString File = Script();
@@ -636,14 +653,11 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
 TEST_F(DCMySQLRoundTrip, SelfUpdatingColumnsKeepTheSourcesValuesInOneSync) {
     ZELVO_REQUIRE_MARIADB(Server);
     Sides(Server);
-    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
-        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
-        Db->Exec(QStringLiteral(
-            "CREATE TABLE au (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), ts TIMESTAMP NOT NULL DEFAULT "
-            "CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP, dt DATETIME DEFAULT current_timestamp() ON UPDATE "
-            "current_timestamp(), dt6 DATETIME(6) NULL ON UPDATE current_timestamp(6), tsn TIMESTAMP NULL DEFAULT "
-            "NULL ON UPDATE CURRENT_TIMESTAMP) ENGINE=InnoDB"));
-    }
+    OnlyTables({QStringLiteral(
+        "CREATE TABLE au (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), ts TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP "
+        "ON UPDATE CURRENT_TIMESTAMP, dt DATETIME DEFAULT current_timestamp() ON UPDATE current_timestamp(), dt6 "
+        "DATETIME(6) NULL ON UPDATE current_timestamp(6), tsn TIMESTAMP NULL DEFAULT NULL ON UPDATE "
+        "CURRENT_TIMESTAMP) ENGINE=InnoDB")});
     Tgt->Exec(QStringLiteral("ALTER TABLE au ADD COLUMN own TIMESTAMP(3) NOT NULL DEFAULT '2001-02-03 04:05:06.789' "
                              "ON UPDATE CURRENT_TIMESTAMP(3)"));
     Src->Exec(QStringLiteral(
@@ -667,11 +681,7 @@ TEST_F(DCMySQLRoundTrip, SelfUpdatingColumnsKeepTheSourcesValuesInOneSync) {
     EXPECT_EQ(RunOnTarget(File), QStringList()) << Body.toStdString();
     EXPECT_EQ(Client(Rows.arg(Tgt->Name())), Client(Rows.arg(Src->Name()))) << Body.toStdString();
     EXPECT_EQ(Client(Own), u"2001-02-03 04:05:06.789") << Body.toStdString();
-    Compare();
-    const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
-    EXPECT_TRUE(After->Completed);
-    EXPECT_EQ(After->Identical, 4);
-    EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+    ExpectCleanRecompare(4);
 }
 
 // What a cut closing section keeps runs with the server's own client as it stands, as often as it is run: it names
@@ -682,11 +692,8 @@ TEST_F(DCMySQLRoundTrip, SelfUpdatingColumnsKeepTheSourcesValuesInOneSync) {
 TEST_F(DCMySQLRoundTrip, TheKeptTriggersFileRunsInTheClientAndMakesEachTriggerAsItWas) {
     ZELVO_REQUIRE_MARIADB(Server);
     Sides(Server);
-    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
-        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
-        Db->Exec(QStringLiteral("CREATE TABLE pc (id INT NOT NULL PRIMARY KEY, a VARCHAR(10), b VARCHAR(10), ab "
-                                "VARCHAR(30)) ENGINE=InnoDB"));
-    }
+    OnlyTables({QStringLiteral(
+        "CREATE TABLE pc (id INT NOT NULL PRIMARY KEY, a VARCHAR(10), b VARCHAR(10), ab VARCHAR(30)) ENGINE=InnoDB")});
     Src->Exec(QStringLiteral("INSERT INTO pc VALUES (1, 'p', 'q', 'n'), (2, 'r', 's', 'n')"));
     // Under PIPES_AS_CONCAT || joins texts; under another mode 'x' || '-' is a number.
     Tgt->Exec(QStringLiteral("SET SESSION sql_mode = 'PIPES_AS_CONCAT', character_set_client = latin1, "
@@ -697,12 +704,7 @@ TEST_F(DCMySQLRoundTrip, TheKeptTriggersFileRunsInTheClientAndMakesEachTriggerAs
                              "utf8mb4_general_ci"));
     Tgt->Exec(QStringLiteral("CREATE TRIGGER pc_bu BEFORE UPDATE ON pc FOR EACH ROW SET NEW.ab = CONCAT(NEW.a, '+')"));
     const QStringList Names = {QStringLiteral("pc_bi"), QStringLiteral("pc_bu")};
-    const auto Triggers = [&] {
-        QStringList Now;
-        for (const QString& N : Names)
-            Now << TriggerAsCreated(*Tgt, N);
-        return Now;
-    };
+    const auto Triggers = [&] { return TriggersAsCreated(*Tgt, Names); };
     const QStringList Before = Triggers();
     ASSERT_TRUE(Before[0].contains(QLatin1String("PIPES_AS_CONCAT")) && Before[0].contains(QLatin1String("latin1")))
         << Before[0].toStdString();
@@ -826,11 +828,8 @@ TEST_F(DCMySQLRoundTrip, TheKeptTriggersFileRunsInTheClientAndMakesEachTriggerAs
 TEST_F(DCMySQLRoundTrip, ALinkLostAtTheRollbackOfAFailedBlockEndsTheRun) {
     ZELVO_REQUIRE_MARIADB(Server);
     Sides(Server);
-    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
-        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
-        Db->Exec(QStringLiteral("CREATE TABLE ua (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"));
-        Db->Exec(QStringLiteral("CREATE TABLE wb (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"));
-    }
+    OnlyTables({QStringLiteral("CREATE TABLE ua (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"),
+                QStringLiteral("CREATE TABLE wb (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB")});
     // Only the target's unique index breaks the block of ua at its second insert.
     Tgt->Exec(QStringLiteral("ALTER TABLE ua ADD UNIQUE KEY uv (v)"));
     Src->Exec(QStringLiteral("INSERT INTO ua VALUES (1, 'x'), (2, 'x')"));
@@ -891,11 +890,7 @@ TEST_F(DCMySQLRoundTrip, ADateAgainstADateTimeComparesByValue) {
     EXPECT_EQ(RunOnTarget(File), QStringList());
     EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(d ORDER BY id) FROM `%1`.dd").arg(Tgt->Name())),
               QStringLiteral("2020-01-01 00:00:00.000,2020-01-02 00:00:00.000,2020-01-03 00:00:00.000"));
-    Compare();
-    const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
-    EXPECT_TRUE(After->Completed);
-    EXPECT_EQ(After->Identical, 4);
-    EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+    ExpectCleanRecompare(4);
 }
 
 // The other way round: a date and time against a DATE is the date the target would store.
@@ -921,11 +916,7 @@ TEST_F(DCMySQLRoundTrip, ADateTimeAgainstADateComparesAsTheDateTheTargetStores) 
     EXPECT_EQ(RunOnTarget(File), QStringList());
     EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(d ORDER BY id) FROM `%1`.dd").arg(Tgt->Name())),
               QStringLiteral("2020-01-01,2020-01-02,2020-01-03"));
-    Compare();
-    const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
-    EXPECT_TRUE(After->Completed);
-    EXPECT_EQ(After->Identical, 4);
-    EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+    ExpectCleanRecompare(4);
 }
 
 struct TServerMode {

@@ -96,6 +96,21 @@ protected:
         O.Port = Relay.Port();
         return O;
     }
+    // Table tr on both sides, three rows in the source's, and a trigger tr_bi on the target's.
+    static void TriggeredTable(TMySQLTestDb& Src, TMySQLTestDb& Tgt) {
+        for (TMySQLTestDb* Db : {&Src, &Tgt})
+            Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
+        Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
+        Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    }
+    // A data compare project whose target is reached through the relay.
+    static TOptions DataThrough(const TSeveringProxy& Relay) {
+        TOptions O;
+        O.Data = true;
+        O.Server = "127.0.0.1";
+        O.TgtPort = Relay.Port();
+        return O;
+    }
     void SaveProject(const QString& Name, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QList<int>& Steps) {
         SaveProject(Name, Src, Tgt, Steps, TOptions());
     }
@@ -716,10 +731,7 @@ TEST_F(CommandLineRun, ARebuildCutAtAnyStatementKeepsEveryRowAndTheNextRunConver
 TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
-    for (TMySQLTestDb* Db : {&Src, &Tgt})
-        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
-    Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
-    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    TriggeredTable(Src, Tgt);
     Tgt.Exec("CREATE TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW FOLLOWS tr_bi BEGIN\n  IF NEW.v = 'z' THEN SET "
              "NEW.v = 'zz'; END IF;\n  SET NEW.note = CONCAT(NEW.note, '!');\nEND");
     const auto Triggers = [&] {
@@ -729,10 +741,7 @@ TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames
     };
     TSeveringProxy Relay(server.Host, quint16(server.Port));
     ASSERT_NE(Relay.Port(), 0);
-    TOptions Data;
-    Data.Data = true;
-    Data.Server = "127.0.0.1";
-    Data.TgtPort = Relay.Port();
+    const TOptions Data = DataThrough(Relay);
     SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
     SaveList();
     Relay.SeverOnClientText("INSERT INTO `tr`");
@@ -770,17 +779,11 @@ TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames
 TEST_F(CommandLineRun, ARunWhileKeptTriggersAreMissingSaysSoAndOneAfterTheyAreBackRemovesTheFile) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
-    for (TMySQLTestDb* Db : {&Src, &Tgt})
-        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
-    Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
-    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    TriggeredTable(Src, Tgt);
     Tgt.Exec("CREATE TRIGGER tr_bu BEFORE UPDATE ON tr FOR EACH ROW SET NEW.note = CONCAT('u', NEW.note)");
     TSeveringProxy Relay(server.Host, quint16(server.Port));
     ASSERT_NE(Relay.Port(), 0);
-    TOptions Data;
-    Data.Data = true;
-    Data.Server = "127.0.0.1";
-    Data.TgtPort = Relay.Port();
+    const TOptions Data = DataThrough(Relay);
     SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
     // The same pair, compared only.
     SaveProject("Look", Src, Tgt, {CSave}, Data);
@@ -816,20 +819,14 @@ TEST_F(CommandLineRun, ARunWhileKeptTriggersAreMissingSaysSoAndOneAfterTheyAreBa
 TEST_F(CommandLineRun, ADataSyncEndedByItsWatchdogNamesItsTriggersAndTheFileThatRestoresThem) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
-    for (TMySQLTestDb* Db : {&Src, &Tgt})
-        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
-    Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
-    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    TriggeredTable(Src, Tgt);
     Tgt.Exec("CREATE TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW FOLLOWS tr_bi SET NEW.note = CONCAT(NEW.note, "
              "'!')");
     const QString Count =
         QString("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1'").arg(Tgt.Name());
     TSeveringProxy Relay(server.Host, quint16(server.Port));
     ASSERT_NE(Relay.Port(), 0);
-    TOptions Data;
-    Data.Data = true;
-    Data.Server = "127.0.0.1";
-    Data.TgtPort = Relay.Port();
+    const TOptions Data = DataThrough(Relay);
     SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
     SaveList();
     TSettingsStore Store(Home.MachineSettingsFile());
