@@ -312,9 +312,11 @@ TEST_F(DCSqlServerScriptRun, DDLTriggersTakenOffAreKeptAheadAndNamedWhenTheirRes
         QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
 
     TScriptedSide Run(TDbScriptMode::Lenient);
-    // The link goes at the first trigger's switch back on.
+    // The link goes at the first trigger's switch back on; asked after, the server has only another one on.
     Run.Add(QStringLiteral("query\n  ENABLE TRIGGER [ddl_audit] ON DATABASE\nerror Lost state=08S01 code=10054 "
                            "\"Communication link failure\"\nend\n"));
+    Run.Add(QStringLiteral("query\n  SELECT name FROM sys.triggers WHERE is_disabled = 0\ncolumns\n  name "
+                           "WideString\nrows\n  \"tr_other\"\nend\n"));
     bool KeptAhead = false;
     Run.Conn->OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
         if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"0" && !KeptAhead && QFileInfo::exists(Kept) &&
@@ -323,9 +325,9 @@ TEST_F(DCSqlServerScriptRun, DDLTriggersTakenOffAreKeptAheadAndNamedWhenTheirRes
     };
     Run.Conn->ProcessScriptFile(File);
     EXPECT_TRUE(KeptAhead);
-    EXPECT_TRUE(Run.Conn->ErrorMsg().contains(QStringLiteral("The triggers [ddl_audit], [ddl_block] may not have been "
-                                                             "switched on again: the statements that restore them "
-                                                             "are kept in %1")
+    EXPECT_TRUE(Run.Conn->ErrorMsg().contains(QStringLiteral("The triggers [ddl_audit], [ddl_block] were not switched "
+                                                             "on again: the statements that restore them are kept in "
+                                                             "%1")
                                                   .arg(Kept)))
         << Run.Conn->ErrorMsg().toStdString();
     ASSERT_TRUE(QFileInfo::exists(Kept));
