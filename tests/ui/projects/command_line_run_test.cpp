@@ -1357,26 +1357,30 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
 }
 
 // A history run of a data project over rows whose self-updating columns (TIMESTAMP and DATETIME ON UPDATE) are
-// equal while another column differs: one sync leaves every value as the source holds it, so the compare after it is
-// clean and the run ends with 0.
+// equal while another column differs, as an address book's second line NULL against '' in 599 rows: one sync leaves
+// every value as the source holds it, so the compare after it is clean and the run ends with 0.
 TEST_F(CommandLineRun, AHistoryDataRunKeepsSelfUpdatingColumnsAndEndsWithZero) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
     for (TMySQLTestDb* Db : {&Src, &Tgt})
-        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), ts TIMESTAMP NOT NULL DEFAULT "
-                 "CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP, dt DATETIME DEFAULT current_timestamp() ON UPDATE "
-                 "current_timestamp()) ENGINE=InnoDB");
-    Src.Exec("INSERT INTO t VALUES (1, 'a', '2014-09-25 22:31:53', '2014-09-25 22:31:53'), (2, 'b', '2015-01-01 "
-             "00:00:00', '2015-01-01 00:00:00'), (3, 'c', '2016-01-01 00:00:00', '2016-01-01 00:00:00')");
-    Tgt.Exec(QString("INSERT INTO t SELECT id, IF(id = 3, v, 'x'), ts, dt FROM `%1`.t").arg(Src.Name()));
+        Db->Exec("CREATE TABLE address (address_id INT NOT NULL PRIMARY KEY, address VARCHAR(50), address2 "
+                 "VARCHAR(50) NULL, last_update TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE "
+                 "CURRENT_TIMESTAMP, checked DATETIME DEFAULT current_timestamp() ON UPDATE current_timestamp()) "
+                 "ENGINE=InnoDB");
+    Src.Exec("INSERT INTO address SELECT seq, CONCAT(seq, ' Main Street'), IF(seq <= 4, '', NULL), "
+             "TIMESTAMPADD(SECOND, seq, '2014-09-25 22:30:00'), TIMESTAMPADD(MINUTE, seq, '2015-01-01') FROM "
+             "seq_1_to_603");
+    Tgt.Exec(QString("INSERT INTO address SELECT address_id, address, '', last_update, checked FROM `%1`.address")
+                 .arg(Src.Name()));
     TOptions Data;
     Data.Data = true;
     SaveProject("Stamps", Src, Tgt, {}, Data);
     SaveList();
     EXPECT_TRUE(Run({"Stamps", "/R", "/Q"}).EndedWith(0)) << Describe(R);
-    const QString Rows("SELECT COUNT(*) FROM `%1`.t s JOIN `%2`.t t ON t.id = s.id AND t.v = s.v AND t.ts = s.ts AND "
-                       "t.dt = s.dt");
-    EXPECT_EQ(Scalar(server, Rows.arg(Src.Name(), Tgt.Name())), 3) << Describe(R);
+    const QString Same("SELECT COUNT(*) FROM `%1`.address s JOIN `%2`.address t ON t.address_id = s.address_id AND "
+                       "t.address <=> s.address AND t.address2 <=> s.address2 AND t.last_update = s.last_update AND "
+                       "t.checked = s.checked");
+    EXPECT_EQ(Scalar(server, Same.arg(Src.Name(), Tgt.Name())), 603) << Describe(R);
 }
 
 // One login on both sides: only the side named tells the user which password to fix.
