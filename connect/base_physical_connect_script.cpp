@@ -570,7 +570,8 @@ QString TBasePhysicalConnect::KeptTailMessage() const {
     QStringList Missing;
     for (const QString& T : FRun.KeptTriggers)
         if (!FRun.Restored.contains(T)) Missing << T;
-    return QStringLiteral("The triggers %1 were not %2: the statements that restore them are kept in %3")
+    // Said where the server is not asked: at an end that cuts the run.
+    return QStringLiteral("The triggers %1 may not have been %2: the statements that restore them are kept in %3")
         .arg(Missing.join(u", "), RestoreWords(), FRun.KeptFile);
 }
 

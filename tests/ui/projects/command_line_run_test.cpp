@@ -838,8 +838,8 @@ TEST_F(CommandLineRun, ADataSyncEndedByItsWatchdogNamesItsTriggersAndTheFileThat
     EXPECT_TRUE(R.Err.contains("stopped making progress")) << Describe(R);
     EXPECT_EQ(Scalar(server, Count), 0);
     const QRegularExpressionMatch Named =
-        QRegularExpression("The triggers tr_bi, tr_bi2 were not created again: the statements that restore them are "
-                           "kept in (\\S+_not_run\\.sql)")
+        QRegularExpression("The triggers tr_bi, tr_bi2 may not have been created again: the statements that restore "
+                           "them are kept in (\\S+_not_run\\.sql)")
             .match(R.Err);
     ASSERT_TRUE(Named.hasMatch()) << Describe(R);
     const QString Kept = Named.captured(1);
