@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class EDbError;
 class QThread;
@@ -88,6 +89,9 @@ public:
     virtual void Set_MaxPacket() { MaxPacketSize = -1; }
     virtual QString ServerVerAsTxt(int SvrVer);
 
+    // Sees to the kept files in Folder that restore triggers of this connection's database: one whose triggers
+    // are all back goes; for each other, a warning that names the triggers still missing and the file.
+    QStringList SeeToKeptFiles(const QString& Folder);
     // Run a script batch by batch in the dialect of the connection settings; both answer true. A failure that
     // ends a run early is left in ErrorMsg; a run that ends is followed by OnDataComplete, and leaves the
     // connection closed.
@@ -155,6 +159,13 @@ protected:
     virtual QString ExecuteFailureText(const std::exception& E) const;
     // After a ROLLBACK of the run: whether the server says some changes stayed (tables without transactions).
     virtual bool RollbackLeftChanges() { return false; }
+    // The statement a kept file starts with so that it runs in the run's database; empty where none is needed.
+    virtual QString UseDatabaseStatement() const { return QString(); }
+    // The server as a kept file names the one it is for.
+    virtual QString ServerIdentity() const;
+    // Of the triggers named (as a script names them), those the run's database has now, in working order, asked on
+    // a connection of its own; nullopt when the server cannot be asked.
+    virtual std::optional<QStringList> PresentTriggers(const QStringList&) { return std::nullopt; }
 
     // The splitter of the running script; null outside a run.
     std::unique_ptr<TScriptExec2> FScriptExec;
@@ -194,6 +205,8 @@ private:
         // and those created again so far. The file goes once all are back.
         QString KeptFile;
         QStringList Tail, KeptTriggers, Restored;
+        // The tail's statements as they came, run or not: the tail when none was kept.
+        QStringList SeenTail;
         std::unique_ptr<TCutRunNote> KeptNote;
         // The tail could not be kept: no trigger was dropped, so none is created again.
         bool NoneDropped = false;
@@ -210,6 +223,13 @@ private:
     QStringList TailStatements() const;
     // The message that names the triggers not yet back and the file that restores them.
     QString KeptTailMessage() const;
+    // How the triggers of a kept file come back: "created again" or "switched on again".
+    QString RestoreWords() const;
+    // A kept file's text: the database, then Statements, each trigger's with the settings it is made under.
+    QByteArray KeptText(const QStringList& Statements) const;
+    // Writes a new kept file beside the script (or in the connection's kept folder, for a script not read from a
+    // file), owner-only, under a name no other file has; false with Error when it cannot.
+    bool WriteNewKeptFile(const QByteArray& Bytes, QString& FileName, QString& Error) const;
     // The script being run, to load it again.
     const std::function<void(TScriptExec2&)>* FRunLoad = nullptr;
     // A handler wants the run to stop: false when it goes on instead, skipping to the tail or inside it.

@@ -8,10 +8,15 @@
 #include "platform/dac/db_query.h"
 #include "platform/os/whole_file.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -51,18 +56,6 @@ QString ShortStatement(QStringView Script) {
     return S.trimmed();
 }
 
-// A file of the tail's statements next to the script (or in the temporary folder for a script not read from a
-// file), under a name no earlier run took.
-QString FreeTailFileName(const QString& ScriptFile) {
-    const QFileInfo Script(ScriptFile);
-    const QString Folder = ScriptFile.isEmpty() ? QDir::tempPath() : Script.absolutePath();
-    const QString Base = ScriptFile.isEmpty() ? QStringLiteral("script") : Script.completeBaseName();
-    QString Name = QDir(Folder).filePath(Base + QStringLiteral("_not_run.sql"));
-    for (int N = 2; QFileInfo::exists(Name); ++N)
-        Name = QDir(Folder).filePath(QStringLiteral("%1_not_run_%2.sql").arg(Base).arg(N));
-    return Name;
-}
-
 // The statements as a script of the language runs them again: a MySQL statement with semicolons of its own inside
 // a DELIMITER pair, a SQL Server batch ended by GO, an Oracle block by a slash.
 QString RunnableText(TLoadType Lang, const QStringList& Statements) {
@@ -88,24 +81,88 @@ QString RunnableText(TLoadType Lang, const QStringList& Statements) {
     return R;
 }
 
-// The triggers the statements create, as they name them.
-QStringList TriggersCreated(const QStringList& Statements) {
-    static const QRegularExpression Create(
+// A statement that creates a trigger or switches one on again; the name as written is its first capture.
+const QRegularExpression& RestoreExpression() {
+    static const QRegularExpression Restore(
         QStringLiteral(
-            R"(\bCREATE\b[^;]*?\bTRIGGER\s+((?:`[^`]*(?:``[^`]*)*`|\[[^\]]*\]|"[^"]*"|[\w$.]+)(?:\.(?:`[^`]*`|\[[^\]]*\]|"[^"]*"|[\w$]+))?))"),
-        QRegularExpression::CaseInsensitiveOption);
+            R"((?:\bCREATE\b[^;]*?\b|^\s*ENABLE\s+)TRIGGER\s+((?:`[^`]*(?:``[^`]*)*`|\[[^\]]*\]|"[^"]*"|[\w$.]+)(?:\.(?:`[^`]*`|\[[^\]]*\]|"[^"]*"|[\w$]+))?))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return Restore;
+}
+
+// The triggers the statements create or switch on again, as they name them.
+QStringList TriggersRestored(const QStringList& Statements) {
     QStringList Names;
     for (const QString& S : Statements)
-        if (const QRegularExpressionMatch M = Create.match(S); M.hasMatch()) Names << M.captured(1);
+        if (const QRegularExpressionMatch M = RestoreExpression().match(S); M.hasMatch()) Names << M.captured(1);
     return Names;
 }
 
-// What a kept file holds: the statements, after a line that says what they are for.
-QByteArray KeptText(TLoadType Lang, const QStringList& Statements) {
-    return (QStringLiteral("-- The closing section of a script run that ended before it ran it whole: run it to put "
-                           "back what the script took off.\n") +
-            RunnableText(Lang, Statements))
-        .toUtf8();
+// A statement that takes triggers off for the data (the first is where the tail is kept), or that makes ready a
+// trigger's re-creation.
+bool TakesTriggersOff(const QString& Word) {
+    return Word.startsWith(u"drop trigger") || Word.startsWith(u"disable trigger");
+}
+bool SetsUpTrigger(const QString& Word) {
+    return Word.startsWith(u"set ") || Word.startsWith(u"drop trigger");
+}
+// What only the run's own session needs: on another, later, it does nothing worth keeping.
+bool SessionOnly(const QString& Word) {
+    static const char16_t* const Words[] = {u"set ", u"rollback", u"commit", u"select ", u"print ", u"use "};
+    return std::any_of(std::begin(Words), std::end(Words), [&](const char16_t* W) { return Word.startsWith(W); });
+}
+
+// Statements, a part of Tail in its order, with the statements before and after each trigger's re-creation that
+// make it as it was (its settings, the drop of one already there) and restore the session: a cut between them left
+// the re-creation alone. Statements not found in Tail come as they are.
+QStringList WithTriggerSettings(const QStringList& Tail, const QStringList& Statements) {
+    std::vector<bool> Take(size_t(Tail.size()), false);
+    qsizetype At = 0;
+    for (const QString& S : Statements) {
+        const qsizetype Found = Tail.indexOf(S, At);
+        if (Found < 0) return Statements;
+        Take[size_t(Found)] = true;
+        At = Found + 1;
+    }
+    for (qsizetype I = 0; I < Tail.size(); ++I) {
+        if (!Take[size_t(I)] || TriggersRestored({Tail[I]}).isEmpty()) continue;
+        for (qsizetype J = I - 1; J >= 0 && SetsUpTrigger(ShortStatement(Tail[J])); --J)
+            Take[size_t(J)] = true;
+        for (qsizetype J = I + 1; J < Tail.size() && ShortStatement(Tail[J]).startsWith(u"set "); ++J)
+            Take[size_t(J)] = true;
+    }
+    QStringList R;
+    for (qsizetype I = 0; I < Tail.size(); ++I)
+        if (Take[size_t(I)]) R << Tail[I];
+    return R;
+}
+
+// A trigger's name as the server knows it: its last part, unquoted.
+QString PlainTriggerName(const QString& Name) {
+    QString Part;
+    QChar Close;
+    for (qsizetype I = 0; I < Name.size(); ++I) {
+        const QChar C = Name[I];
+        if (!Close.isNull()) {
+            if (C == Close && Close != u']' && I + 1 < Name.size() && Name[I + 1] == Close) {
+                Part += C;
+                ++I;
+            } else if (C == Close) {
+                Close = QChar();
+            } else {
+                Part += C;
+            }
+        } else if (C == u'`' || C == u'"') {
+            Close = C;
+        } else if (C == u'[') {
+            Close = u']';
+        } else if (C == u'.') {
+            Part.clear();
+        } else {
+            Part += C;
+        }
+    }
+    return Part;
 }
 
 } // namespace
@@ -209,11 +266,13 @@ void TBasePhysicalConnect::AbandonBlock(int RowsProcessed) {
     FRun.BlockOpen = false;
     FRun.SkipBlock = true;
     QString Failure;
+    std::exception_ptr Thrown;
     try {
         QExec->SetText(QStringLiteral("ROLLBACK"));
         QExec->Execute();
     } catch (const std::exception& E) {
         Failure = ExceptionText(E);
+        Thrown = std::current_exception();
     }
     QString Msg = QStringLiteral("The block was rolled back at its first error; its statements up to its end were "
                                  "not run");
@@ -227,6 +286,13 @@ void TBasePhysicalConnect::AbandonBlock(int RowsProcessed) {
     }
     int Status = Failure.isEmpty() ? dsPrint : dsError;
     SetExecRow(Msg, Failure.isEmpty() ? 0 : 1, RowsProcessed, Status);
+    if (!Thrown) return;
+    // A link lost here ends the run as anywhere else: a new session would lack the script's settings.
+    try {
+        std::rethrow_exception(Thrown);
+    } catch (const std::exception& E) {
+        NoteSessionLoss(E, QStringLiteral("ROLLBACK"), RowsProcessed);
+    }
 }
 
 void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select, bool& Continue, int RowsProcessed,
@@ -243,8 +309,10 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
         FRun.SkipToTail = FRun.SkipBlock = FRun.BlockOpen = false;
     }
     if (FRun.SkipToTail) return;
-    // Triggers never dropped are not created again.
-    if (FRun.InTail && FRun.NoneDropped && !TriggersCreated({Script}).isEmpty()) return;
+    const QString Word = ShortStatement(Script);
+    if (FRun.InTail) FRun.SeenTail << Script.trimmed();
+    // Triggers never taken off are not created again.
+    if (FRun.InTail && FRun.NoneDropped && (!TriggersRestored({Script}).isEmpty() || TakesTriggersOff(Word))) return;
     if (FRun.TailLost) {
         // Another session would lack the script's settings: the tail's rest is kept, not run.
         FRun.TailUnrun << Script.trimmed();
@@ -255,7 +323,6 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
         Continue = !StopsRun();
         return;
     }
-    const QString Word = ShortStatement(Script);
     if (FRun.SkipBlock) {
         if (Word == u"commit") FRun.SkipBlock = false;
         return;
@@ -272,8 +339,8 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
         EndsAtLoss();
         return;
     }
-    if (!FRun.InTail && FRun.TailAhead && FRun.KeptFile.isEmpty() && !FRun.NoneDropped &&
-        Word.startsWith(u"drop trigger") && !KeepTail()) {
+    if (!FRun.InTail && FRun.TailAhead && FRun.KeptFile.isEmpty() && !FRun.NoneDropped && TakesTriggersOff(Word) &&
+        !KeepTail()) {
         // Without a kept copy of what restores them, the triggers stay: the body ends here, the tail runs.
         FRun.NoneDropped = true;
         Continue = !StopsRun();
@@ -282,11 +349,14 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
     FErrorMsg.clear();
     Continue = ExecuteQuery(Script, RowsProcessed);
     ErrMsg = FErrorMsg;
-    if (FRun.InTail && FErrorMsg.isEmpty()) FRun.Restored << TriggersCreated({Script});
+    if (FRun.InTail && FErrorMsg.isEmpty()) FRun.Restored << TriggersRestored({Script});
     if (EndsAtLoss()) return;
     if (!FErrorMsg.isEmpty()) {
         // Nothing of a block is kept when part of it failed.
-        if (FRun.BlockOpen && !FRun.InTail) AbandonBlock(RowsProcessed);
+        if (FRun.BlockOpen && !FRun.InTail) {
+            AbandonBlock(RowsProcessed);
+            if (EndsAtLoss()) return;
+        }
     } else if (Word == u"start transaction") {
         FRun.BlockOpen = true;
         FRun.BlockRows = 0;
@@ -373,15 +443,114 @@ QStringList TBasePhysicalConnect::TailStatements() const {
     return Tail;
 }
 
+QString TBasePhysicalConnect::ServerIdentity() const {
+    return FConnectInfo ? FConnectInfo->ReadServerName() : QString();
+}
+
+namespace {
+
+// The line of a kept file that names the database and server it is for.
+QString KeptForLine(const QString& Server, const QString& Database) {
+    return QStringLiteral("-- For the database %1 on %2").arg(Database, Server);
+}
+
+// The triggers a kept file's text restores, in their order, each once.
+QStringList TriggersOfKeptText(const QString& Text) {
+    QStringList Names;
+    for (QRegularExpressionMatchIterator It = RestoreExpression().globalMatch(Text); It.hasNext();)
+        if (const QString Name = It.next().captured(1); !Names.contains(Name)) Names << Name;
+    return Names;
+}
+
+} // namespace
+
+QByteArray TBasePhysicalConnect::KeptText(const QStringList& Statements) const {
+    const TLoadType Lang = FConnectInfo ? FConnectInfo->LoadType() : ltSQLServer;
+    QStringList All;
+    if (const QString Use = UseDatabaseStatement(); !Use.isEmpty()) All << Use;
+    All << WithTriggerSettings(FRun.Tail.isEmpty() ? FRun.SeenTail : FRun.Tail, Statements);
+    return (QStringLiteral("-- The closing section of a script run that ended before it ran it whole: run it to put "
+                           "back what the script took off. It may run again, whatever of it ran before.\n") +
+            KeptForLine(ServerIdentity(), FConnectInfo ? FConnectInfo->ReadDatabase() : QString()) + u'\n' +
+            RunnableText(Lang, All))
+        .toUtf8();
+}
+
+QStringList TBasePhysicalConnect::SeeToKeptFiles(const QString& Folder) {
+    QStringList Warnings;
+    if (Folder.isEmpty() || !FConnectInfo) return Warnings;
+    const QString For = KeptForLine(ServerIdentity(), FConnectInfo->ReadDatabase());
+    const QDir Dir(Folder);
+    for (const QString& Name : Dir.entryList({QStringLiteral("*_not_run*.sql")}, QDir::Files, QDir::Name)) {
+        const QString Path = Dir.filePath(Name);
+        QFile In(Path);
+        if (!In.open(QIODevice::ReadOnly)) continue;
+        // What a run keeps is small; a large file of that name is not one.
+        const QString Text = QString::fromUtf8(In.read(4 << 20));
+        In.close();
+        if (Text.section(u'\n', 1, 1).trimmed() != For) continue;
+        const QStringList Triggers = TriggersOfKeptText(Text);
+        if (Triggers.isEmpty()) continue;
+        QStringList Plain;
+        for (const QString& T : Triggers)
+            Plain << PlainTriggerName(T);
+        const std::optional<QStringList> Present = PresentTriggers(Plain);
+        QStringList Missing;
+        for (const QString& T : Triggers)
+            if (!Present || !Present->contains(PlainTriggerName(T), Qt::CaseInsensitive)) Missing << T;
+        if (Missing.isEmpty()) {
+            // every trigger it restores is back
+            QFile::remove(Path);
+            continue;
+        }
+        Warnings << QStringLiteral("The triggers %1 that an interrupted data synchronisation took off %2: run %3 to "
+                                   "restore them")
+                        .arg(Missing.join(u", "),
+                             Present ? QStringLiteral("are still missing") : QStringLiteral("may still be missing"),
+                             Path);
+    }
+    return Warnings;
+}
+
+bool TBasePhysicalConnect::WriteNewKeptFile(const QByteArray& Bytes, QString& FileName, QString& Error) const {
+    const QFileInfo Script(FRunFile);
+    QString Folder = FRunFile.isEmpty() ? (FConnectInfo ? FConnectInfo->KeptFolder : QString()) : Script.absolutePath();
+    if (Folder.isEmpty()) Folder = QDir::tempPath();
+    // A script not read from a file is named after its run, so that no other run takes or removes its file.
+    const QString Base = FRunFile.isEmpty() ? QStringLiteral("script_%1_%2")
+                                                  .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd_HHmmss"))
+                                                  .arg(QCoreApplication::applicationPid())
+                                            : Script.completeBaseName();
+    for (int N = 1; N < 1000; ++N) {
+        FileName = QDir(Folder).filePath(N == 1 ? Base + QStringLiteral("_not_run.sql")
+                                                : QStringLiteral("%1_not_run_%2.sql").arg(Base).arg(N));
+        QFile File(FileName);
+        // Created only where no file is: what restores another run's triggers is never written over.
+        if (!File.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (QFileInfo::exists(FileName)) continue;
+            Error = File.errorString();
+            return false;
+        }
+        const bool Written = File.write(Bytes) == Bytes.size() && File.flush() && ::fsync(File.handle()) == 0;
+        if (!Written)
+            Error = File.errorString().isEmpty() ? QStringLiteral("it could not be written") : File.errorString();
+        File.close();
+        if (Written) return true;
+        File.remove();
+        return false;
+    }
+    Error = QStringLiteral("no free name was found for it");
+    return false;
+}
+
 bool TBasePhysicalConnect::KeepTail() {
     QString Error;
     QString File;
     try {
         FRun.Tail = TailStatements();
-        FRun.KeptTriggers = TriggersCreated(FRun.Tail);
+        FRun.KeptTriggers = TriggersRestored(FRun.Tail);
         if (FRun.KeptTriggers.isEmpty()) return true;
-        File = FreeTailFileName(FRunFile);
-        if (WriteWholeFile(File, KeptText(FScriptExec->Lang, FRun.Tail), Error)) {
+        if (WriteNewKeptFile(KeptText(FRun.Tail), File, Error)) {
             FRun.KeptFile = File;
             FRun.KeptNote = std::make_unique<TCutRunNote>(KeptTailMessage().toStdString());
             return true;
@@ -401,46 +570,64 @@ QString TBasePhysicalConnect::KeptTailMessage() const {
     QStringList Missing;
     for (const QString& T : FRun.KeptTriggers)
         if (!FRun.Restored.contains(T)) Missing << T;
-    return QStringLiteral("The triggers %1 were not created again: the statements that restore them are kept in %2")
-        .arg(Missing.join(u", "), FRun.KeptFile);
+    // Said where the server is not asked: at an end that cuts the run.
+    return QStringLiteral("The triggers %1 may not have been %2: the statements that restore them are kept in %3")
+        .arg(Missing.join(u", "), RestoreWords(), FRun.KeptFile);
+}
+
+QString TBasePhysicalConnect::RestoreWords() const {
+    // SQL Server's data script switches its triggers off; the others drop and create them.
+    return FConnectInfo && FConnectInfo->LoadType() == ltSQLServer ? QStringLiteral("switched on again")
+                                                                   : QStringLiteral("created again");
 }
 
 void TBasePhysicalConnect::EndLostRun() {
+    const QStringList& Tail = FRun.Tail.isEmpty() ? FRun.SeenTail : FRun.Tail;
+    // From the statement that could not run on; a tail that ran to its end keeps only the triggers that failed.
     QStringList Unrun = FRun.TailUnrun;
-    if (!FRun.KeptFile.isEmpty() && Unrun.isEmpty()) {
-        // The tail ran to its end: what a failed create leaves is kept, the triggers created again are not.
-        for (const QString& S : FRun.Tail) {
-            const QStringList Created = TriggersCreated({S});
-            if (!Created.isEmpty() && FRun.Restored.contains(Created.first())) continue;
-            Unrun << S;
-        }
-        if (TriggersCreated(Unrun).isEmpty()) {
-            // every trigger is back
-            QFile::remove(FRun.KeptFile);
-            FRun.KeptFile.clear();
-            Unrun.clear();
-        }
+    // Statements a run that took nothing off passed over did not fail.
+    if (Unrun.isEmpty() && !FRun.NoneDropped)
+        for (const QString& S : Tail)
+            if (const QStringList T = TriggersRestored({S}); !T.isEmpty() && !FRun.Restored.contains(T.first()))
+                Unrun << S;
+    QStringList Triggers = TriggersRestored(Unrun);
+    // The server tells which are back (one whose answer was lost, or never taken off); asked only when one may lack.
+    std::optional<QStringList> Present;
+    if (!Triggers.isEmpty()) {
+        QStringList Plain;
+        for (const QString& T : Triggers)
+            Plain << PlainTriggerName(T);
+        Present = PresentTriggers(Plain);
+        if (Present)
+            Triggers.removeIf(
+                [&](const QString& T) { return Present->contains(PlainTriggerName(T), Qt::CaseInsensitive); });
     }
-    if (!FRun.SessionLost && Unrun.isEmpty()) return;
-    QString Msg = FRun.SessionLost ? FRun.LostAt : QString();
-    if (!Unrun.isEmpty()) {
-        const QString File = FRun.KeptFile.isEmpty() ? FreeTailFileName(FRunFile) : FRun.KeptFile;
-        const TLoadType Lang = FConnectInfo ? FConnectInfo->LoadType() : ltSQLServer;
-        QString Error;
-        const bool Kept = WriteWholeFile(File, KeptText(Lang, Unrun), Error);
-        const QStringList Triggers = TriggersCreated(Unrun);
-        QString What = Triggers.isEmpty()
-                           ? QStringLiteral("The script's closing section could not run")
-                           : QStringLiteral("The triggers %1 were not created again").arg(Triggers.join(u", "));
-        // A kept file that could not be written again still holds the whole tail.
-        What += Kept || !FRun.KeptFile.isEmpty()
-                    ? QStringLiteral(": the statements that restore them are kept in %1").arg(File)
-                    : QStringLiteral(": the statements that restore them could not be written to %1 (%2); they "
-                                     "follow:\n%3")
-                          .arg(File, Error, RunnableText(Lang, Unrun));
-        Msg = Msg.isEmpty() ? What : Msg + QStringLiteral(". ") + What;
-        int Status = dsError;
-        SetExecRow(What, 1, 0, Status);
+    const bool Needed = !Triggers.isEmpty() || std::any_of(Unrun.cbegin(), Unrun.cend(), [](const QString& S) {
+        return TriggersRestored({S}).isEmpty() && !SessionOnly(ShortStatement(S)) &&
+               !TakesTriggersOff(ShortStatement(S));
+    });
+    if (!Needed) {
+        if (!FRun.KeptFile.isEmpty()) QFile::remove(FRun.KeptFile);
+        FRun.KeptFile.clear();
+        if (FRun.SessionLost) FErrorMsg = FRun.LostAt;
+        return;
     }
+    QString File = FRun.KeptFile, Error;
+    const QByteArray Text = KeptText(Unrun);
+    const bool Kept = File.isEmpty() ? WriteNewKeptFile(Text, File, Error) : WriteWholeFile(File, Text, Error);
+    const QString Verb = RestoreWords();
+    QString What = Triggers.isEmpty() ? QStringLiteral("The script's closing section could not run")
+                   : Present          ? QStringLiteral("The triggers %1 were not %2").arg(Triggers.join(u", "), Verb)
+                             : QStringLiteral("The triggers %1 may not have been %2").arg(Triggers.join(u", "), Verb);
+    // A kept file that could not be written again still holds the whole tail.
+    What += Kept || !FRun.KeptFile.isEmpty()
+                ? QStringLiteral(": the statements that restore them are kept in %1").arg(File)
+                : QStringLiteral(": the statements that restore them could not be written to %1 (%2); they "
+                                 "follow:\n%3")
+                      .arg(File, Error, QString::fromUtf8(Text));
+    FRun.KeptFile = File;
+    const QString Msg = FRun.SessionLost ? FRun.LostAt + QStringLiteral(". ") + What : What;
+    int Status = dsError;
+    SetExecRow(What, 1, 0, Status);
     FErrorMsg = Msg;
 }

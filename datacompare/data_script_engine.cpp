@@ -408,10 +408,18 @@ void TData_MakeScriptEngine::ScriptInsertRow(TDC_Result* R, TDCTable* Table) {
 }
 
 QString TData_MakeScriptEngine::BuildSetList(TDC_Result* R, TDCTable* Table) {
+    if (FSelfUpdatingOf != R) {
+        FSelfUpdating = SelfUpdatingColumns(R);
+        FSelfUpdatingOf = R;
+    }
     const TDCTextRow& Row = DData->DRecord;
-    QStringList Items;
+    QStringList Items, Kept;
+    QStringList Uncompared = FSelfUpdating;
     WalkCells(Table, Row, [&](TDCColumn* C, int, int Cell, int Marked) {
-        if (C->TgtNotScriptable || !IsChanged(Marked)) return;
+        if (C->TgtNotScriptable) return;
+        const bool Self = Uncompared.removeIf([&](const QString& N) { return SameText(N, C->TgtCol); }) > 0;
+        const bool Changed = IsChanged(Marked);
+        if (!Changed && !Self) return;
         const int Kind = Row.States[Cell];
         QString V =
             IsNullKind(Kind) || Marked == 5 ? QStringLiteral("NULL") : ValueLiteral(Row.Texts[Cell], C, false, Kind);
@@ -420,9 +428,13 @@ QString TData_MakeScriptEngine::BuildSetList(TDC_Result* R, TDCTable* Table) {
                                        .arg(C->TgtCol, Table->TgtTable)
                                        .toStdString());
         if (!FLargeData.isEmpty()) WriteLargePieces(R, Table, C);
-        Items << Bracketed(C->TgtCol) + QLatin1Char('=') + V;
+        (Changed ? Items : Kept) << Bracketed(C->TgtCol) + QLatin1Char('=') + V;
     });
-    return Items.join(QLatin1Char(','));
+    if (Items.isEmpty()) return QString();
+    // Set to itself, a column keeps its value: the server takes that as no change.
+    for (const QString& Name : std::as_const(Uncompared))
+        Kept << Bracketed(Name) + QLatin1Char('=') + Bracketed(Name);
+    return (Items + Kept).join(QLatin1Char(','));
 }
 
 void TData_MakeScriptEngine::ScriptUpdateRow(TDC_Result* R, TDCTable* Table) {
@@ -559,6 +571,7 @@ void TData_MakeScriptEngine::GenerateScript() {
     FPostScript.clear();
     FErrorMsg.clear();
     FStopped = false;
+    FSelfUpdatingOf = nullptr;
     TDataCompareProject* P = DataProject();
     if (!P || !P->DataCompareResults() || P->DataCompareResults()->Count() == 0) {
         FScript << QStringLiteral("-- Nothing to script, compare results are empty");

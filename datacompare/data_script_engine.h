@@ -104,6 +104,9 @@ protected:
     QString BuildKeyPredicate(TDC_Result* R, TDCTable* Table, bool InQuotes);
     bool RowChangesIdentity(TDCTable* Table);
     QString BuildSetList(TDC_Result* R, TDCTable* Table);
+    // The target columns of R's table that the server sets by itself whenever the row changes (ON UPDATE
+    // CURRENT_TIMESTAMP): an UPDATE sets them too, to the source's value where compared, else to their own.
+    virtual QStringList SelfUpdatingColumns(TDC_Result*) { return {}; }
     void ScriptDeleteRow(TDC_Result* R, TDCTable* Table);
     void ScriptInsertRow(TDC_Result* R, TDCTable* Table);
     void ScriptUpdateRow(TDC_Result* R, TDCTable* Table);
@@ -130,4 +133,8 @@ protected:
     qint64 FCurStreamSize = 0;
     qint64 FProgressTick = 0;
     QFile FScriptStream;
+
+private:
+    const TDC_Result* FSelfUpdatingOf = nullptr;
+    QStringList FSelfUpdating;
 };

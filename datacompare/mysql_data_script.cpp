@@ -14,6 +14,7 @@
 #include "mysql/mysql_script.h"
 #include "schema/mysql/mysql_code.h"
 #include "schema/mysql/mysql_schema.h"
+#include "schema/mysql/mysql_table.h"
 
 #include <QRegularExpression>
 
@@ -232,6 +233,20 @@ void TMySQL_Data_MakeScriptEngine::WriteLargePieces(TDC_Result*, TDCTable*, cons
     FLargeData.clear();
 }
 
+QStringList TMySQL_Data_MakeScriptEngine::SelfUpdatingColumns(TDC_Result* R) {
+    QStringList Names;
+    auto* Table = dynamic_cast<TBaseTable*>(LocateTgtObject(MappedTable(R)));
+    if (!Table || !Table->Columns()) return Names;
+    for (TPersistent* O : *Table->Columns())
+        if (auto* C = dynamic_cast<TMySQLColumn*>(O); C && !C->Computed)
+            for (const QString& Clause : C->ExtraClauses())
+                if (Clause.startsWith(QLatin1String("on update"), Qt::CaseInsensitive)) {
+                    Names << C->ColName;
+                    break;
+                }
+    return Names;
+}
+
 bool TMySQL_Data_MakeScriptEngine::Transactions() const {
     auto* O = dynamic_cast<TMySQLDataScriptOptions*>(ScriptOptions());
     return O && O->AddTransactions_toScript();
@@ -426,22 +441,46 @@ void TMySQL_Data_MakeScriptEngine::DisableTable(TDC_Result* R) {
             << QStringLiteral("DROP INDEX %1 ON %2;").arg(Bracketed(Index->IndexName()), Bracketed(Mapped->TgtTable));
 }
 
+namespace {
+
+bool IsAscii(const QString& Text) {
+    return std::all_of(Text.cbegin(), Text.cend(), [](QChar C) { return C.unicode() < 128; });
+}
+
+} // namespace
+
 void TMySQL_Data_MakeScriptEngine::EnableTable(TDC_Result* R) {
-    // Each trigger comes back by the statement the server kept, with its own definer, under its own mode.
+    // Each trigger comes back by the statement the server kept, with its own definer, under the mode, client
+    // character set and collation it was made under; one already there is replaced by it, so the statements run
+    // again as a whole after a cut wherever it fell.
     for (TMySQLTrigger* T : EnabledTriggers(R)) {
         const QString Create = T->CreateStatement.trimmed();
         QString Delimiter = QStringLiteral("$$");
         for (const char* Other : {"//", ";;", "$$$$", "@@@@"})
             if (Create.contains(Delimiter)) Delimiter = QString::fromLatin1(Other);
-        FScript << QStringLiteral("SET SQL_MODE=%1;").arg(MySQLDataLiteral(T->SqlMode))
+        QString Settings = QStringLiteral("SET SQL_MODE=%1").arg(MySQLDataLiteral(T->SqlMode));
+        // The statement is sent in UTF-8: another client character set is named only where it reads those bytes
+        // as the same text.
+        if (!T->CharacterSetClient.isEmpty() &&
+            (IsAscii(Create) || T->CharacterSetClient.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive)))
+            Settings += QStringLiteral(", character_set_client=%1").arg(MySQLDataLiteral(T->CharacterSetClient));
+        if (!T->CollationConnection.isEmpty())
+            Settings += QStringLiteral(", collation_connection=%1").arg(MySQLDataLiteral(T->CollationConnection));
+        FScript << Settings + u';' << QStringLiteral("DROP TRIGGER IF EXISTS %1;").arg(Bracketed(T->ReadName()))
                 << QStringLiteral("DELIMITER ") + Delimiter << Create << Delimiter << QStringLiteral("DELIMITER ;")
-                << QStringLiteral("SET SQL_MODE='%1';").arg(DataSqlMode());
+                << QStringLiteral("SET SQL_MODE='%1', character_set_client=IFNULL(@OLD_ZELVO_CS_CLIENT, "
+                                  "@@character_set_client), collation_connection=IFNULL(@OLD_ZELVO_COLLATION, "
+                                  "@@collation_connection);")
+                       .arg(DataSqlMode());
     }
     for (const auto& [Index, Create] : DroppedIndexes(R))
         FScript << Create;
 }
 
 void TMySQL_Data_MakeScriptEngine::WriteTailStart() {
-    // A run stopped inside a block goes on here: the block is not kept.
-    FScript << QStringLiteral("ROLLBACK;");
+    // A run stopped inside a block goes on here: the block is not kept. What a trigger's re-creation changes of
+    // the session comes back from here.
+    FScript << QStringLiteral("ROLLBACK;")
+            << QStringLiteral("SET @OLD_ZELVO_CS_CLIENT=@@character_set_client, "
+                              "@OLD_ZELVO_COLLATION=@@collation_connection;");
 }

@@ -38,6 +38,7 @@ protected:
     QString UpdatePrefix(TDC_Result* R, TDCTable* Table) override;
     QString DeletePrefix(TDC_Result* R, TDCTable* Table) override;
     void WriteLargePieces(TDC_Result* R, TDCTable* Table, const TDCColumn* Column) override;
+    QStringList SelfUpdatingColumns(TDC_Result* R) override;
     // MySQL cannot disable a trigger: the table's enabled triggers are dropped before the data and re-created
     // after it.
     void CheckBeforeChanges() override;

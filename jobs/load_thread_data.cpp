@@ -96,6 +96,10 @@ bool TLoadThread::LoadDataSide(bool Target) {
     }
     if (conn->LoadType() == ltMySQL) phys->Set_MaxPacket();
     loaded->MaxPacketSize = phys->MaxPacketSize;
+    // Triggers an earlier run took off and could not put back: a file restores them, once they are all back it goes.
+    if (Target && SysSettings && loaded->SchemaAlerts())
+        for (const QString& Warning : phys->SeeToKeptFiles(SysSettings->ReadScriptfolder()))
+            loaded->SchemaAlerts()->AddAlert(esWarning, QStringLiteral("Triggers"), Warning, otTrigger);
     if (Target)
         FDataProject->SetTargetDataSchema(loaded.release());
     else

@@ -386,6 +386,10 @@ bool TMySQLLoad::LoadTriggers(bool CreateStatements) {
                     OpenCatalog({QStringLiteral("SHOW CREATE TRIGGER ") + MySQLBackQuoted(Trigger->ReadName())}, 0);
                 if (!Show.Eof() && Show.FieldCount() > 2 && !Show.Field(2).IsNull())
                     Trigger->CreateStatement = Show.Field(2).AsString();
+                if (!Show.Eof() && Show.FieldCount() > 4) {
+                    Trigger->CharacterSetClient = Show.Field(3).IsNull() ? QString() : Show.Field(3).AsString();
+                    Trigger->CollationConnection = Show.Field(4).IsNull() ? QString() : Show.Field(4).AsString();
+                }
                 Show.Close();
             } catch (const EZelvoError& E) {
                 // The trigger is still compared by its body; only a data script cannot take it off.

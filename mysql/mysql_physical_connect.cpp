@@ -119,6 +119,37 @@ bool TMySQLPhysicalConnect::RollbackLeftChanges() {
     return Left;
 }
 
+QString TMySQLPhysicalConnect::UseDatabaseStatement() const {
+    const QString Db = ReadSchemaList();
+    return Db.isEmpty() ? QString() : QStringLiteral("USE ") + MySQLBackQuoted(Db);
+}
+
+QString TMySQLPhysicalConnect::ServerIdentity() const {
+    const TMySQLConnection* Info = LocalConnectInfo();
+    return Info ? QStringLiteral("%1:%2").arg(Info->ReadServerName()).arg(Info->Port)
+                : TBasePhysicalConnect::ServerIdentity();
+}
+
+std::optional<QStringList> TMySQLPhysicalConnect::PresentTriggers(const QStringList& Names) {
+    QStringList Present;
+    try {
+        std::unique_ptr<TDbQuery> Q = CreateQuery();
+        const bool WasOpen = Q->Connection().Connected();
+        Q->SetText(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = "
+                                  "DATABASE()"));
+        Q->Open();
+        for (; !Q->Eof(); Q->Next())
+            if (const QString Name = Q->Field(0).AsString(); Names.contains(Name, Qt::CaseInsensitive)) Present << Name;
+        Q->Close();
+        // as it found it: a script run leaves it closed
+        if (!WasOpen) Q->Connection().Close();
+    } catch (const std::exception& E) {
+        LogSkipped("asking which triggers are there", E);
+        return std::nullopt;
+    }
+    return Present;
+}
+
 QString TMySQLPhysicalConnect::ReadSchemaList() const {
     const TMySQLConnection* Info = LocalConnectInfo();
     return Info ? Info->ReadDatabase() : QString();

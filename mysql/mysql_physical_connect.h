@@ -69,6 +69,9 @@ public:
 protected:
     QString FilterLiteral(const QString& Entry) const override;
     bool RollbackLeftChanges() override;
+    QString UseDatabaseStatement() const override;
+    QString ServerIdentity() const override;
+    std::optional<QStringList> PresentTriggers(const QStringList& Names) override;
 
 private:
     // FQ opened on a statement without parameters.

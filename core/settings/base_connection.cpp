@@ -48,6 +48,7 @@ void TBaseConnection::Assign(const TPersistent* Source) {
     DM_Undefined = S->DM_Undefined;
     FLoadType = S->ReadLoadType();
     QueryFileName = S->QueryFileName;
+    KeptFolder = S->KeptFolder;
     ExecScriptAction = S->ExecScriptAction;
     WarnUnchangedRows = S->WarnUnchangedRows;
     FEncrypt = S->FEncrypt;

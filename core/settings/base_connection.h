@@ -87,6 +87,9 @@ public:
     bool WarnUnchangedRows = false;
     QString ObjectQuery;
     QString QueryFileName;
+    // Where a run of ObjectQuery keeps the statements that restore what it took off, should it end before them;
+    // not stored.
+    QString KeptFolder;
     int MaxRecords = -1;
     int StartFrom = 1;
     bool IsSlowConnect = false;

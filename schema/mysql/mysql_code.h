@@ -44,6 +44,9 @@ public:
     int ActionOrder = 0;
     // user@host the trigger runs as, from the catalogue; not compared or stored.
     QString Definer;
+    // The client's character set and the connection's collation the trigger was created under, which it keeps;
+    // read with CreateStatement, not compared or stored.
+    QString CharacterSetClient, CollationConnection;
 
     QString ScriptClass() const override { return QStringLiteral("TMySQLTriggerScript"); }
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

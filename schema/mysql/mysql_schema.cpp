@@ -83,5 +83,7 @@ void TMySQLSchema::SetFK(TPersistent* SourceObject) {
                         Tr->CreateStatement = From->CreateStatement;
                         Tr->ActionOrder = From->ActionOrder;
                         Tr->Definer = From->Definer;
+                        Tr->CharacterSetClient = From->CharacterSetClient;
+                        Tr->CollationConnection = From->CollationConnection;
                     }
 }

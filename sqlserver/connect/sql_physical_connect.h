@@ -91,6 +91,8 @@ public:
 
 protected:
     QString ExecuteFailureText(const std::exception& E) const override;
+    QString UseDatabaseStatement() const override;
+    std::optional<QStringList> PresentTriggers(const QStringList& Names) override;
 
 private:
     // Applies the settings to the data-access connection, which it closes first.

@@ -5,6 +5,7 @@
 
 #include "core/base/sql_literals.h"
 #include "core/settings/base_connection.h"
+#include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 #include "sqlserver/connect/odbc_link.h"
 
@@ -276,6 +277,33 @@ QString TSQLPhysicalConnect::ReadDefaultLogPath() {
     Trace(1957);
     if (FDefaultLogPath.isEmpty()) DefaultPaths();
     return FDefaultLogPath;
+}
+
+QString TSQLPhysicalConnect::UseDatabaseStatement() const {
+    const QString Db = FConnectInfo ? FConnectInfo->ReadDatabase().trimmed() : QString();
+    return Db.isEmpty() ? QString() : QStringLiteral("USE [%1]").arg(QString(Db).replace(u']', QStringLiteral("]]")));
+}
+
+// Switched on, for SQL Server: its data script switches triggers off rather than dropping them.
+std::optional<QStringList> TSQLPhysicalConnect::PresentTriggers(const QStringList& Names) {
+    QStringList Present;
+    try {
+        std::unique_ptr<TDbQuery> Q = CreateQuery();
+        const bool WasOpen = Q->Connection().Connected();
+        Q->SetText(QStringLiteral("SELECT name FROM sys.triggers WHERE is_disabled = 0"));
+        Q->Open();
+        for (; !Q->Eof(); Q->Next())
+            if (!Q->Field(0).IsNull())
+                if (const QString Name = Q->Field(0).AsString(); Names.contains(Name, Qt::CaseInsensitive))
+                    Present << Name;
+        Q->Close();
+        // as it found it: a script run leaves it closed
+        if (!WasOpen) Q->Connection().Close();
+    } catch (const std::exception& E) {
+        LogSkipped("asking which triggers are on", E);
+        return std::nullopt;
+    }
+    return Present;
 }
 
 QString TSQLPhysicalConnect::ReadSchemaList() const {

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -72,6 +73,22 @@ protected:
         ASSERT_EQ(Tgt->RunFixture(QStringLiteral("dc_tgt.sql")), QString());
         Src->Fill(*dynamic_cast<TMySQLConnection*>(Project->ReadSourceConnection()));
         Tgt->Fill(*dynamic_cast<TMySQLConnection*>(Project->ReadTargetConnection()));
+    }
+    // Both sides hold only the tables Creates makes, none of the fixture's.
+    void OnlyTables(const QStringList& Creates) {
+        for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+            Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+            for (const QString& Create : Creates)
+                Db->Exec(Create);
+        }
+    }
+    // A compare again finds the one table's Identical rows and nothing else.
+    void ExpectCleanRecompare(qint64 Identical) {
+        Compare();
+        const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
+        EXPECT_TRUE(After->Completed);
+        EXPECT_EQ(After->Identical, Identical);
+        EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
     }
     void Compare() {
         ASSERT_TRUE(CU.Command(taDataRunProject, &Item, Project.get(), &Caller, nullptr,
@@ -130,27 +147,40 @@ protected:
         if (!Physical.ErrorMsg().isEmpty() && Errors.isEmpty()) Errors << Physical.ErrorMsg();
         return Errors;
     }
-    // Runs File on the target through a relay; Hook sees each statement before it is sent and may cut the link.
+    // Runs File on the target through a relay; Hook sees each statement before it is sent and may cut the link,
+    // BeforeAsk runs before the runner asks the server which triggers are there. With a BlockFolder the file's text
+    // runs as a script not read from a file, which keeps what it could not restore there.
     QStringList RunThroughRelay(const QString& File, TSeveringProxy& Relay,
-                                const std::function<void(const QString&)>& Hook) {
+                                const std::function<void(const QString&)>& Hook,
+                                const std::function<void()>& BeforeAsk = {}, const QString& BlockFolder = {}) {
         struct TRunner : TMySQLPhysicalConnect {
             bool ExecuteQuery(const QString& Query, int Row) override {
                 Before(Query);
                 return TMySQLPhysicalConnect::ExecuteQuery(Query, Row);
             }
+            std::optional<QStringList> PresentTriggers(const QStringList& Names) override {
+                if (Ask) Ask();
+                return TMySQLPhysicalConnect::PresentTriggers(Names);
+            }
             std::function<void(const QString&)> Before;
+            std::function<void()> Ask;
         } Physical;
         Physical.Before = Hook;
+        Physical.Ask = BeforeAsk;
         TMySQLConnection Connection;
         Tgt->Fill(Connection);
         Connection.WriteServerName(QStringLiteral("127.0.0.1"));
         Connection.Port = Relay.Port();
+        Connection.KeptFolder = BlockFolder;
         Physical.SetConnection(&Connection);
         QStringList Errors;
         Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
             if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
         };
-        Physical.ProcessScriptFile(File);
+        if (BlockFolder.isEmpty())
+            Physical.ProcessScriptFile(File);
+        else
+            Physical.ProcessScriptBlock(Text(File));
         LastRunMsg = Physical.ErrorMsg();
         return Errors;
     }
@@ -159,6 +189,12 @@ protected:
         const QStringList Fields =
             Client(QStringLiteral("SHOW CREATE TRIGGER `%1`.`%2`").arg(Db.Name(), Name)).split(QLatin1Char('\t'));
         return Fields.mid(0, 5).join(QLatin1Char('|'));
+    }
+    QStringList TriggersAsCreated(TMySQLTestDb& Db, const QStringList& Names) const {
+        QStringList Now;
+        for (const QString& N : Names)
+            Now << TriggerAsCreated(Db, N);
+        return Now;
     }
     // The first line of a query's answer through the mariadb client.
     QString Client(const QString& Sql) const {
@@ -523,12 +559,7 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
                              "FOLLOWS tr_bi BEGIN\n  IF NEW.v = 'z' THEN SET NEW.v = 'zz'; END IF;\n  SET NEW.note = "
                              "CONCAT(NEW.note, '!');\nEND"));
     const QStringList Names = {QStringLiteral("tr_bi"), QStringLiteral("tr_bi2")};
-    const auto Triggers = [&] {
-        QStringList Now;
-        for (const QString& N : Names)
-            Now << TriggerAsCreated(*Tgt, N);
-        return Now;
-    };
+    const auto Triggers = [&] { return TriggersAsCreated(*Tgt, Names); };
     const QStringList Before = Triggers();
     Compare();
     const QString File = Script();
@@ -570,8 +601,9 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
             EXPECT_FALSE(QFileInfo::exists(Kept));
             continue;
         }
-        EXPECT_TRUE(LastRunMsg.contains(QStringLiteral("The triggers tr_bi, tr_bi2 were not created again: the "
-                                                       "statements that restore them are kept in %1")
+        // The server cannot be asked over the link that stays down.
+        EXPECT_TRUE(LastRunMsg.contains(QStringLiteral("The triggers tr_bi, tr_bi2 may not have been created again: "
+                                                       "the statements that restore them are kept in %1")
                                             .arg(Kept)))
             << LastRunMsg.toStdString();
         EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = "
@@ -585,13 +617,21 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
         ASSERT_TRUE(QFile::remove(Kept));
     }
 
-    // A create that fails on a sound link: the file keeps what restores that trigger alone.
+    // A create that fails on a sound link, its table away for that statement: the server, asked, tells that only
+    // that trigger lacks, and the file keeps what restores it alone.
     Tgt->Exec(QStringLiteral("DELETE FROM tr"));
     TSeveringProxy Relay(Server.Host, quint16(Server.Port));
     ASSERT_NE(Relay.Port(), 0);
+    bool Away = false;
     const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
-        if (Query.contains(QLatin1String("TRIGGER tr_bi BEFORE")))
-            Tgt->Exec(QStringLiteral("CREATE TRIGGER tr_bi BEFORE UPDATE ON tr FOR EACH ROW SET NEW.note = 'p'"));
+        if (Away) {
+            Tgt->Exec(QStringLiteral("RENAME TABLE tr_away TO tr"));
+            Away = false;
+        }
+        if (Query.contains(QLatin1String("TRIGGER tr_bi BEFORE"))) {
+            Tgt->Exec(QStringLiteral("RENAME TABLE tr TO tr_away"));
+            Away = true;
+        }
     });
     EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
     EXPECT_TRUE(LastRunMsg.contains(
@@ -600,11 +640,230 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
         << LastRunMsg.toStdString();
     EXPECT_EQ(TriggerAsCreated(*Tgt, Names[1]), Before[1]);
     const QString Left = Text(Kept);
-    EXPECT_TRUE(Left.contains(QLatin1String("TRIGGER tr_bi BEFORE")) && !Left.contains(QLatin1String("tr_bi2")))
+    EXPECT_TRUE(Left.contains(QLatin1String("TRIGGER tr_bi BEFORE")) &&
+                !Left.contains(QLatin1String("TRIGGER tr_bi2")) && !Left.contains(QLatin1String("INSERT INTO")))
         << Left.toStdString();
-    Tgt->Exec(QStringLiteral("DROP TRIGGER tr_bi"));
     EXPECT_EQ(RunOnTarget(Kept), QStringList()) << Left.toStdString();
-    EXPECT_EQ(TriggerAsCreated(*Tgt, Names[0]), Before[0]);
+    EXPECT_EQ(Triggers(), Before);
+}
+
+// Columns the server sets itself whenever their row changes (TIMESTAMP and DATETIME ON UPDATE, of every precision):
+// an update of the row's other columns leaves them as the source holds them, and one only the target has keeps its
+// own value, in one sync.
+TEST_F(DCMySQLRoundTrip, SelfUpdatingColumnsKeepTheSourcesValuesInOneSync) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    OnlyTables({QStringLiteral(
+        "CREATE TABLE au (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), ts TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP "
+        "ON UPDATE CURRENT_TIMESTAMP, dt DATETIME DEFAULT current_timestamp() ON UPDATE current_timestamp(), dt6 "
+        "DATETIME(6) NULL ON UPDATE current_timestamp(6), tsn TIMESTAMP NULL DEFAULT NULL ON UPDATE "
+        "CURRENT_TIMESTAMP) ENGINE=InnoDB")});
+    Tgt->Exec(QStringLiteral("ALTER TABLE au ADD COLUMN own TIMESTAMP(3) NOT NULL DEFAULT '2001-02-03 04:05:06.789' "
+                             "ON UPDATE CURRENT_TIMESTAMP(3)"));
+    Src->Exec(QStringLiteral(
+        "INSERT INTO au VALUES (1, 'a', '2014-09-25 22:31:53', '2015-01-01 10:00:00', '2016-06-06 06:06:06.123456', "
+        "NULL), (2, 'b', '2014-09-25 22:31:54', '2015-01-02 10:00:00', NULL, '2017-07-07 07:07:07'), (3, 'c', "
+        "'2014-09-25 22:31:55', '2015-01-03 10:00:00', '2016-06-08 06:06:06.5', NULL), (4, 'd', '2014-09-25 "
+        "22:31:56', '2015-01-04 10:00:00', NULL, NULL)"));
+    // v differs in rows 1 and 2, ts alone in row 3; row 4 is equal.
+    Tgt->Exec(QStringLiteral("INSERT INTO au (id, v, ts, dt, dt6, tsn) SELECT id, IF(id <= 2, 'x', v), IF(id = 3, "
+                             "'2000-01-01 00:00:00', ts), dt, dt6, tsn FROM `%1`.au")
+                  .arg(Src->Name()));
+    const QString Rows = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', id, v, ts, dt, IFNULL(dt6, '-'), "
+                                        "IFNULL(tsn, '-')) ORDER BY id SEPARATOR ';') FROM `%1`.au");
+    const QString Own = QStringLiteral("SELECT GROUP_CONCAT(DISTINCT own) FROM `%1`.au").arg(Tgt->Name());
+    ASSERT_EQ(Client(Own), u"2001-02-03 04:05:06.789");
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QString Body = Text(File);
+    EXPECT_TRUE(Body.contains(QLatin1String("`own`=`own`"))) << Body.toStdString();
+    EXPECT_EQ(RunOnTarget(File), QStringList()) << Body.toStdString();
+    EXPECT_EQ(Client(Rows.arg(Tgt->Name())), Client(Rows.arg(Src->Name()))) << Body.toStdString();
+    EXPECT_EQ(Client(Own), u"2001-02-03 04:05:06.789") << Body.toStdString();
+    ExpectCleanRecompare(4);
+}
+
+// What a cut closing section keeps runs with the server's own client as it stands, as often as it is run: it names
+// its database and makes each trigger with its definer under the mode, client character set and collation it was
+// made under, replacing one already there. The failure names the triggers the server lacks, or, when it cannot be
+// asked, those that may lack; the file is its owner's alone. A cut before any trigger was taken off leaves them all
+// as they were, with no file.
+TEST_F(DCMySQLRoundTrip, TheKeptTriggersFileRunsInTheClientAndMakesEachTriggerAsItWas) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    OnlyTables({QStringLiteral(
+        "CREATE TABLE pc (id INT NOT NULL PRIMARY KEY, a VARCHAR(10), b VARCHAR(10), ab VARCHAR(30)) ENGINE=InnoDB")});
+    Src->Exec(QStringLiteral("INSERT INTO pc VALUES (1, 'p', 'q', 'n'), (2, 'r', 's', 'n')"));
+    // Under PIPES_AS_CONCAT || joins texts; under another mode 'x' || '-' is a number.
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = 'PIPES_AS_CONCAT', character_set_client = latin1, "
+                             "collation_connection = latin1_swedish_ci"));
+    Tgt->Exec(QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER pc_bi BEFORE INSERT ON pc FOR EACH ROW SET "
+                             "NEW.ab = NEW.a || '-' || NEW.b"));
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = DEFAULT, character_set_client = utf8mb4, collation_connection = "
+                             "utf8mb4_general_ci"));
+    Tgt->Exec(QStringLiteral("CREATE TRIGGER pc_bu BEFORE UPDATE ON pc FOR EACH ROW SET NEW.ab = CONCAT(NEW.a, '+')"));
+    const QStringList Names = {QStringLiteral("pc_bi"), QStringLiteral("pc_bu")};
+    const auto Triggers = [&] { return TriggersAsCreated(*Tgt, Names); };
+    const QStringList Before = Triggers();
+    ASSERT_TRUE(Before[0].contains(QLatin1String("PIPES_AS_CONCAT")) && Before[0].contains(QLatin1String("latin1")))
+        << Before[0].toStdString();
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QString Kept =
+        QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
+    const auto ClientRuns = [&](const QString& What) {
+        const TProgramRun Run = RunMariaDbClient(Server, QStringLiteral("mariadb"), {}, What, 30000);
+        return Run.EndedWith(0) ? QString() : Run.Err + Run.Out + QStringLiteral(" (not ended with 0)");
+    };
+    const auto OwnerOnly = [](const QString& Name) {
+        return (QFile::permissions(Name) &
+                (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                 QFileDevice::WriteOther | QFileDevice::ExeOther)) == 0;
+    };
+    const QString Created =
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1'").arg(Tgt->Name());
+
+    {
+        SCOPED_TRACE("cut at the first trigger's create, after its mode was set; the link stays down");
+        TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        Relay.SeverOnClientText("TRIGGER pc_bi BEFORE");
+        RunThroughRelay(File, Relay, [](const QString&) {});
+        ASSERT_TRUE(Relay.Severed());
+        EXPECT_TRUE(LastRunMsg.contains(QStringLiteral("The triggers pc_bi, pc_bu may not have been created again: "
+                                                       "the statements that restore them are kept in %1")
+                                            .arg(Kept)))
+            << LastRunMsg.toStdString();
+        EXPECT_EQ(Client(Created), u"0");
+        ASSERT_TRUE(QFileInfo::exists(Kept));
+        EXPECT_TRUE(OwnerOnly(Kept));
+        const QString Body = Text(Kept);
+        EXPECT_TRUE(Body.contains(QStringLiteral("USE `%1`;").arg(Tgt->Name()))) << Body.toStdString();
+        // Run twice as it stands: the second run replaces what the first made.
+        for (int Run = 1; Run <= 2; ++Run) {
+            EXPECT_EQ(ClientRuns(Kept), QString()) << Run << Body.toStdString();
+            EXPECT_EQ(Triggers(), Before) << Run << Body.toStdString();
+        }
+        Tgt->Exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES'"));
+        Tgt->Exec(QStringLiteral("INSERT INTO pc (id, a, b) VALUES (3, 'x', 'y')"));
+        EXPECT_EQ(Client(QStringLiteral("SELECT ab FROM `%1`.pc WHERE id = 3").arg(Tgt->Name())), u"x-y");
+        Tgt->Exec(QStringLiteral("SET SESSION sql_mode = DEFAULT"));
+        ASSERT_TRUE(QFile::remove(Kept));
+    }
+    {
+        SCOPED_TRACE("the first trigger's create ran but its answer was lost; the server is asked after");
+        Tgt->Exec(QStringLiteral("DELETE FROM pc"));
+        TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        RunThroughRelay(
+            File, Relay,
+            [&](const QString& Query) {
+                if (Query.contains(QLatin1String("TRIGGER pc_bi BEFORE"))) Relay.SeverOnAnswer();
+            },
+            [&] { Relay.Mend(); });
+        ASSERT_TRUE(Relay.Severed() || Relay.Connections() > 1);
+        EXPECT_TRUE(LastRunMsg.contains(
+            QStringLiteral("The triggers pc_bu were not created again: the statements that restore them are kept in %1")
+                .arg(Kept)))
+            << LastRunMsg.toStdString();
+        EXPECT_EQ(TriggerAsCreated(*Tgt, Names[0]), Before[0]);
+        EXPECT_EQ(Client(Created), u"1");
+        EXPECT_EQ(ClientRuns(Kept), QString()) << Text(Kept).toStdString();
+        EXPECT_EQ(Triggers(), Before) << Text(Kept).toStdString();
+        ASSERT_TRUE(QFile::remove(Kept));
+    }
+    {
+        SCOPED_TRACE("cut before any trigger was taken off; the link is back at once");
+        Tgt->Exec(QStringLiteral("DELETE FROM pc"));
+        TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        bool Cut = false;
+        const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
+            if (!Cut && Query.trimmed().startsWith(QLatin1String("SET FOREIGN_KEY_CHECKS = 0"))) {
+                Relay.CutOpen();
+                Cut = true;
+            }
+        });
+        ASSERT_TRUE(Cut);
+        EXPECT_TRUE(LastRunMsg.contains(QLatin1String("The connection to the server was lost at line")))
+            << LastRunMsg.toStdString();
+        EXPECT_FALSE(LastRunMsg.contains(QLatin1String("trigger"), Qt::CaseInsensitive)) << LastRunMsg.toStdString();
+        // the statement and the loss
+        EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
+        EXPECT_EQ(Triggers(), Before);
+        EXPECT_FALSE(QFileInfo::exists(Kept));
+        EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.pc").arg(Tgt->Name())), u"0");
+    }
+    {
+        SCOPED_TRACE("a script not read from a file, run twice, the link staying down each time");
+        const QString Folder = Dir.filePath(QStringLiteral("blocks"));
+        ASSERT_TRUE(QDir().mkpath(Folder));
+        QStringList Files;
+        for (int Run = 1; Run <= 2; ++Run) {
+            TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+            ASSERT_NE(Relay.Port(), 0);
+            Relay.SeverOnClientText("INSERT INTO `pc`");
+            RunThroughRelay(
+                File, Relay, [](const QString&) {}, {}, Folder);
+            const QRegularExpressionMatch M =
+                QRegularExpression(QStringLiteral("kept in (\\S+\\.sql)")).match(LastRunMsg);
+            ASSERT_TRUE(M.hasMatch()) << LastRunMsg.toStdString();
+            Files << M.captured(1);
+            EXPECT_TRUE(Files.last().startsWith(Folder + u'/')) << Files.last().toStdString();
+            EXPECT_TRUE(OwnerOnly(Files.last()));
+            EXPECT_EQ(ClientRuns(Files.last()), QString()) << Text(Files.last()).toStdString();
+            EXPECT_EQ(Triggers(), Before);
+        }
+        ASSERT_EQ(Files.size(), 2);
+        EXPECT_NE(Files[0], Files[1]);
+        EXPECT_TRUE(QFileInfo::exists(Files[0]) && QFileInfo::exists(Files[1]));
+        EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("script_not_run.sql"))));
+    }
+}
+
+// The link lost at the ROLLBACK of a block that failed ends the run there, as a loss anywhere does: no later block
+// runs on another session, and only the closing section runs, on a new connection, bringing the triggers back.
+TEST_F(DCMySQLRoundTrip, ALinkLostAtTheRollbackOfAFailedBlockEndsTheRun) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    OnlyTables({QStringLiteral("CREATE TABLE ua (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"),
+                QStringLiteral("CREATE TABLE wb (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB")});
+    // Only the target's unique index breaks the block of ua at its second insert.
+    Tgt->Exec(QStringLiteral("ALTER TABLE ua ADD UNIQUE KEY uv (v)"));
+    Src->Exec(QStringLiteral("INSERT INTO ua VALUES (1, 'x'), (2, 'x')"));
+    Src->Exec(QStringLiteral("INSERT INTO wb VALUES (1, 'a'), (2, 'b')"));
+    Tgt->Exec(QStringLiteral("CREATE TRIGGER wb_bi BEFORE INSERT ON wb FOR EACH ROW SET NEW.v = UPPER(NEW.v)"));
+    const QString Before = TriggerAsCreated(*Tgt, QStringLiteral("wb_bi"));
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QString Body = Text(File);
+    ASSERT_TRUE(Body.contains(QLatin1String("START TRANSACTION;"))) << Body.toStdString();
+    TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    bool Cut = false;
+    const QStringList Errors = RunThroughRelay(File, Relay, [&](const QString& Query) {
+        if (Relay.Severed()) {
+            Cut = true;
+            Relay.Mend();
+        }
+        if (Query.trimmed().startsWith(QLatin1String("INSERT INTO `ua` (`id`,`v`) VALUES(2,")))
+            Relay.SeverOnClientText("ROLLBACK");
+    });
+    ASSERT_TRUE(Cut) << Errors.join(u'\n').toStdString();
+    EXPECT_TRUE(LastRunMsg.contains(QLatin1String("The connection to the server was lost at line")))
+        << LastRunMsg.toStdString();
+    EXPECT_TRUE(Errors.join(u'\n').contains(QLatin1String("The block could not be rolled back")))
+        << Errors.join(u'\n').toStdString();
+    // Nothing of either block stayed, and the closing section put the trigger back.
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.ua").arg(Tgt->Name())), u"0");
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.wb").arg(Tgt->Name())), u"0");
+    EXPECT_EQ(TriggerAsCreated(*Tgt, QStringLiteral("wb_bi")), Before);
+    const QString Kept =
+        QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
+    EXPECT_FALSE(QFileInfo::exists(Kept));
 }
 
 // A DATE mapped to a DATETIME is the same value at midnight; a day or a time that differs is scripted, and the
@@ -631,11 +890,7 @@ TEST_F(DCMySQLRoundTrip, ADateAgainstADateTimeComparesByValue) {
     EXPECT_EQ(RunOnTarget(File), QStringList());
     EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(d ORDER BY id) FROM `%1`.dd").arg(Tgt->Name())),
               QStringLiteral("2020-01-01 00:00:00.000,2020-01-02 00:00:00.000,2020-01-03 00:00:00.000"));
-    Compare();
-    const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
-    EXPECT_TRUE(After->Completed);
-    EXPECT_EQ(After->Identical, 4);
-    EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+    ExpectCleanRecompare(4);
 }
 
 // The other way round: a date and time against a DATE is the date the target would store.
@@ -661,11 +916,7 @@ TEST_F(DCMySQLRoundTrip, ADateTimeAgainstADateComparesAsTheDateTheTargetStores) 
     EXPECT_EQ(RunOnTarget(File), QStringList());
     EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(d ORDER BY id) FROM `%1`.dd").arg(Tgt->Name())),
               QStringLiteral("2020-01-01,2020-01-02,2020-01-03"));
-    Compare();
-    const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
-    EXPECT_TRUE(After->Completed);
-    EXPECT_EQ(After->Identical, 4);
-    EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+    ExpectCleanRecompare(4);
 }
 
 struct TServerMode {

@@ -5,6 +5,7 @@
 #include "core/model/base_list.h"
 #include "core/model/base_schema.h"
 #include "core/model/data_compare_result.h"
+#include "core/model/general_definition.h"
 #include "core/model/row_transport.h"
 #include "core/options/data_compare_options.h"
 #include "core/options/data_script_options.h"
@@ -28,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -284,6 +286,71 @@ TEST_F(DCSqlServerScriptRun, TheScriptIsTheGoldenAndRunsAsItsBatches) {
     EXPECT_EQ(Errors, QStringList());
     ASSERT_TRUE(Run.Scripted);
     EXPECT_EQ(Run.Scripted->Asked(), Batches(Text));
+}
+
+// "Disable DDL triggers" takes every DDL trigger of the database off: the statements that switch on again those that
+// were on are kept beside the script before it does, and a run whose closing section is cut names them and that
+// file, which holds them with the database they are for.
+TEST_F(DCSqlServerScriptRun, DDLTriggersTakenOffAreKeptAheadAndNamedWhenTheirRestoreIsCut) {
+    auto* O = dynamic_cast<TSQLSvrDataScriptOptions*>(P->ReadOptions()->ReadDataScriptOptions());
+    ASSERT_TRUE(O);
+    O->SetDisableDataDDLTriggers(true);
+    Compare(KSource, KTarget);
+    auto* Schema = dynamic_cast<TBaseSchema*>(P->TargetDataSchema());
+    ASSERT_TRUE(Schema && Schema->DDLTriggers());
+    for (const auto& [Name, On] :
+         {std::pair{"ddl_audit", true}, std::pair{"ddl_block", true}, std::pair{"ddl_off", false}}) {
+        auto* T = new TTrigger;
+        T->WriteName(QString::fromLatin1(Name));
+        T->Enabled = On;
+        Schema->DDLTriggers()->Add(T);
+    }
+    const QString Text = ScriptText(Script());
+    ASSERT_TRUE(Text.contains(QLatin1String("DISABLE TRIGGER ALL ON DATABASE"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("[ddl_off]"))) << Text.toStdString();
+    const QString Kept =
+        QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
+
+    TScriptedSide Run(TDbScriptMode::Lenient);
+    // The link goes at the first trigger's switch back on; asked after, the server has only another one on.
+    Run.Add(QStringLiteral("query\n  ENABLE TRIGGER [ddl_audit] ON DATABASE\nerror Lost state=08S01 code=10054 "
+                           "\"Communication link failure\"\nend\n"));
+    Run.Add(QStringLiteral("query\n  SELECT name FROM sys.triggers WHERE is_disabled = 0\ncolumns\n  name "
+                           "WideString\nrows\n  \"tr_other\"\nend\n"));
+    bool KeptAhead = false;
+    Run.Conn->OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"0" && !KeptAhead && QFileInfo::exists(Kept) &&
+            Run.Scripted && Run.Scripted->Asked().contains(QStringLiteral("DISABLE TRIGGER ALL ON DATABASE")))
+            KeptAhead = true;
+    };
+    Run.Conn->ProcessScriptFile(File);
+    EXPECT_TRUE(KeptAhead);
+    EXPECT_TRUE(Run.Conn->ErrorMsg().contains(QStringLiteral("The triggers [ddl_audit], [ddl_block] were not switched "
+                                                             "on again: the statements that restore them are kept in "
+                                                             "%1")
+                                                  .arg(Kept)))
+        << Run.Conn->ErrorMsg().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(Kept));
+    EXPECT_EQ(QFile::permissions(Kept) &
+                  (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    QFile In(Kept);
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    const QString Body = QString::fromUtf8(In.readAll());
+    EXPECT_TRUE(Body.contains(QLatin1String("USE [D]\nGO\n"))) << Body.toStdString();
+    EXPECT_TRUE(Body.contains(QLatin1String("ENABLE TRIGGER [ddl_audit] ON DATABASE\nGO\n")) &&
+                Body.contains(QLatin1String("ENABLE TRIGGER [ddl_block] ON DATABASE\nGO\n")) &&
+                !Body.contains(QLatin1String("DISABLE")))
+        << Body.toStdString();
+
+    // A run whose closing section ran switches them on and keeps no file.
+    ASSERT_TRUE(QFile::remove(Kept));
+    TScriptedSide Clean(TDbScriptMode::Lenient);
+    Clean.Conn->ProcessScriptFile(File);
+    EXPECT_EQ(Clean.Conn->ErrorMsg(), QString());
+    ASSERT_TRUE(Clean.Scripted);
+    EXPECT_TRUE(Clean.Scripted->Asked().contains(QStringLiteral("ENABLE TRIGGER [ddl_block] ON DATABASE")));
+    EXPECT_FALSE(QFileInfo::exists(Kept));
 }
 
 // An 8-bit column of a UTF-8 collation holds any character: its values are written as Unicode text, never through

@@ -432,8 +432,9 @@ void TfDataCompare::CountCompare() {
         const TAlertListItem* Alert = A->AlertItem(I);
         if (Alert->AlertType == esFatal && OC->LastCompFail > 0)
             std::fprintf(stderr, "Project %s: %s\n", Name.constData(), Alert->Msg.toLocal8Bit().constData());
-        else if ((Alert->AlertType == esBad || Alert->AlertType == esWarning) && Alert->ObjectType == otTable &&
-                 !Alert->ObjectName.isEmpty() && !Done.contains(Alert->ObjectName))
+        else if (((Alert->AlertType == esBad || Alert->AlertType == esWarning) && Alert->ObjectType == otTable &&
+                  !Alert->ObjectName.isEmpty() && !Done.contains(Alert->ObjectName)) ||
+                 (Alert->AlertType == esWarning && Alert->ObjectType == otTrigger))
             std::fprintf(stderr, "Project %s: warning: %s\n", Name.constData(), Alert->Msg.toLocal8Bit().constData());
     }
 }

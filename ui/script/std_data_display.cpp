@@ -628,6 +628,8 @@ bool TfStdDataDisplay::RunQuery(bool UseTempCon) {
     } else {
         Conn->ObjectQuery = DataSQL->text();
         Conn->ExecScriptAction = esaRunQuery;
+        // What this run could not restore is kept with the scripts, under a name of its own.
+        Conn->KeptFolder = FSettings ? FSettings->ReadScriptfolder() : QString();
     }
     bool Started = false;
     if (ControlUnitCommand())

@@ -96,6 +96,21 @@ protected:
         O.Port = Relay.Port();
         return O;
     }
+    // Table tr on both sides, three rows in the source's, and a trigger tr_bi on the target's.
+    static void TriggeredTable(TMySQLTestDb& Src, TMySQLTestDb& Tgt) {
+        for (TMySQLTestDb* Db : {&Src, &Tgt})
+            Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
+        Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
+        Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    }
+    // A data compare project whose target is reached through the relay.
+    static TOptions DataThrough(const TSeveringProxy& Relay) {
+        TOptions O;
+        O.Data = true;
+        O.Server = "127.0.0.1";
+        O.TgtPort = Relay.Port();
+        return O;
+    }
     void SaveProject(const QString& Name, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QList<int>& Steps) {
         SaveProject(Name, Src, Tgt, Steps, TOptions());
     }
@@ -763,10 +778,7 @@ TEST_F(CommandLineRun, ARebuildCutAtAnyStatementKeepsEveryRowAndTheNextRunConver
 TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
-    for (TMySQLTestDb* Db : {&Src, &Tgt})
-        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
-    Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
-    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    TriggeredTable(Src, Tgt);
     Tgt.Exec("CREATE TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW FOLLOWS tr_bi BEGIN\n  IF NEW.v = 'z' THEN SET "
              "NEW.v = 'zz'; END IF;\n  SET NEW.note = CONCAT(NEW.note, '!');\nEND");
     const auto Triggers = [&] {
@@ -776,10 +788,7 @@ TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames
     };
     TSeveringProxy Relay(server.Host, quint16(server.Port));
     ASSERT_NE(Relay.Port(), 0);
-    TOptions Data;
-    Data.Data = true;
-    Data.Server = "127.0.0.1";
-    Data.TgtPort = Relay.Port();
+    const TOptions Data = DataThrough(Relay);
     SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
     SaveList();
     Relay.SeverOnClientText("INSERT INTO `tr`");
@@ -788,8 +797,8 @@ TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames
     ASSERT_TRUE(Relay.Severed()) << Describe(R);
     EXPECT_EQ(Triggers(), 0);
     const QRegularExpressionMatch Named =
-        QRegularExpression("The triggers tr_bi, tr_bi2 were not created again: the statements that restore them are "
-                           "kept in (\\S+\\.sql)")
+        QRegularExpression("The triggers tr_bi, tr_bi2 may not have been created again: the statements that restore "
+                           "them are kept in (\\S+\\.sql)")
             .match(R.Err);
     ASSERT_TRUE(Named.hasMatch()) << Describe(R);
     ASSERT_TRUE(QFileInfo::exists(Named.captured(1))) << Named.captured(1).toStdString();
@@ -812,6 +821,44 @@ TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames
         1);
 }
 
+// While a kept file's triggers are missing, every run of a project on that database says so, naming them and the
+// file; once they are back, the next run removes the file and says nothing of it.
+TEST_F(CommandLineRun, ARunWhileKeptTriggersAreMissingSaysSoAndOneAfterTheyAreBackRemovesTheFile) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    TriggeredTable(Src, Tgt);
+    Tgt.Exec("CREATE TRIGGER tr_bu BEFORE UPDATE ON tr FOR EACH ROW SET NEW.note = CONCAT('u', NEW.note)");
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    const TOptions Data = DataThrough(Relay);
+    SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
+    // The same pair, compared only.
+    SaveProject("Look", Src, Tgt, {CSave}, Data);
+    SaveList();
+    Relay.SeverOnClientText("INSERT INTO `tr`");
+    EXPECT_FALSE(Run({"Trig", "/Q"}).EndedWith(0)) << Describe(R);
+    ASSERT_TRUE(Relay.Severed()) << Describe(R);
+    const QRegularExpressionMatch Named = QRegularExpression("are kept in (\\S+_not_run\\.sql)").match(R.Err);
+    ASSERT_TRUE(Named.hasMatch()) << Describe(R);
+    const QString Kept = Named.captured(1);
+    ASSERT_TRUE(QFileInfo::exists(Kept));
+
+    Relay.Mend();
+    // One of the two is back by hand.
+    Tgt.Exec("CREATE TRIGGER tr_bu BEFORE UPDATE ON tr FOR EACH ROW SET NEW.note = CONCAT('u', NEW.note)");
+    Run({"Look", "/Q"});
+    EXPECT_TRUE(R.Err.contains(QString("Project Look: warning: The triggers tr_bi that an interrupted data "
+                                       "synchronisation took off are still missing: run %1 to restore them")
+                                   .arg(Kept)))
+        << Describe(R);
+    EXPECT_TRUE(QFileInfo::exists(Kept));
+
+    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    Run({"Look", "/Q"});
+    EXPECT_FALSE(R.Err.contains("interrupted data synchronisation")) << Describe(R);
+    EXPECT_FALSE(QFileInfo::exists(Kept)) << Describe(R);
+}
+
 // A stall ends within the time-out and the check's own bound, the probe held unanswered as the stalled link holds
 // it; the message names the side whose statement hung.
 // A data sync stalled at its first insert, once its triggers are off, and ended by the watchdog: the statements that
@@ -819,20 +866,14 @@ TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames
 TEST_F(CommandLineRun, ADataSyncEndedByItsWatchdogNamesItsTriggersAndTheFileThatRestoresThem) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
-    for (TMySQLTestDb* Db : {&Src, &Tgt})
-        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) ENGINE=InnoDB");
-    Src.Exec("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'b', 'n'), (3, 'c', 'n')");
-    Tgt.Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.note = CONCAT('t', NEW.note)");
+    TriggeredTable(Src, Tgt);
     Tgt.Exec("CREATE TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW FOLLOWS tr_bi SET NEW.note = CONCAT(NEW.note, "
              "'!')");
     const QString Count =
         QString("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1'").arg(Tgt.Name());
     TSeveringProxy Relay(server.Host, quint16(server.Port));
     ASSERT_NE(Relay.Port(), 0);
-    TOptions Data;
-    Data.Data = true;
-    Data.Server = "127.0.0.1";
-    Data.TgtPort = Relay.Port();
+    const TOptions Data = DataThrough(Relay);
     SaveProject("Trig", Src, Tgt, {CSave, CExecute}, Data);
     SaveList();
     TSettingsStore Store(Home.MachineSettingsFile());
@@ -844,8 +885,8 @@ TEST_F(CommandLineRun, ADataSyncEndedByItsWatchdogNamesItsTriggersAndTheFileThat
     EXPECT_TRUE(R.Err.contains("stopped making progress")) << Describe(R);
     EXPECT_EQ(Scalar(server, Count), 0);
     const QRegularExpressionMatch Named =
-        QRegularExpression("The triggers tr_bi, tr_bi2 were not created again: the statements that restore them are "
-                           "kept in (\\S+_not_run\\.sql)")
+        QRegularExpression("The triggers tr_bi, tr_bi2 may not have been created again: the statements that restore "
+                           "them are kept in (\\S+_not_run\\.sql)")
             .match(R.Err);
     ASSERT_TRUE(Named.hasMatch()) << Describe(R);
     const QString Kept = Named.captured(1);
@@ -1392,6 +1433,33 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 3);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t WHERE id = 2 AND v = 'b'").arg(Tgt.Name())), 1);
     EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+}
+
+// A history run of a data project over rows whose self-updating columns (TIMESTAMP and DATETIME ON UPDATE) are
+// equal while another column differs, as an address book's second line NULL against '' in 599 rows: one sync leaves
+// every value as the source holds it, so the compare after it is clean and the run ends with 0.
+TEST_F(CommandLineRun, AHistoryDataRunKeepsSelfUpdatingColumnsAndEndsWithZero) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE address (address_id INT NOT NULL PRIMARY KEY, address VARCHAR(50), address2 "
+                 "VARCHAR(50) NULL, last_update TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE "
+                 "CURRENT_TIMESTAMP, checked DATETIME DEFAULT current_timestamp() ON UPDATE current_timestamp()) "
+                 "ENGINE=InnoDB");
+    Src.Exec("INSERT INTO address SELECT seq, CONCAT(seq, ' Main Street'), IF(seq <= 4, '', NULL), "
+             "TIMESTAMPADD(SECOND, seq, '2014-09-25 22:30:00'), TIMESTAMPADD(MINUTE, seq, '2015-01-01') FROM "
+             "seq_1_to_603");
+    Tgt.Exec(QString("INSERT INTO address SELECT address_id, address, '', last_update, checked FROM `%1`.address")
+                 .arg(Src.Name()));
+    TOptions Data;
+    Data.Data = true;
+    SaveProject("Stamps", Src, Tgt, {}, Data);
+    SaveList();
+    EXPECT_TRUE(Run({"Stamps", "/R", "/Q"}).EndedWith(0)) << Describe(R);
+    const QString Same("SELECT COUNT(*) FROM `%1`.address s JOIN `%2`.address t ON t.address_id = s.address_id AND "
+                       "t.address <=> s.address AND t.address2 <=> s.address2 AND t.last_update = s.last_update AND "
+                       "t.checked = s.checked");
+    EXPECT_EQ(Scalar(server, Same.arg(Src.Name(), Tgt.Name())), 603) << Describe(R);
 }
 
 // One login on both sides: only the side named tells the user which password to fix.
