@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -34,7 +35,8 @@ public:
     // What a saving error says of the lack of room (a short write under the limit gives no reason of its own).
     QString NoRoomText() const { return FMounted ? QStringLiteral("No space left") : QString(); }
 
-    void Fill() {
+    // Leave: bytes still free after (the tmpfs only), so that a write finds room for a part of what it writes.
+    void Fill(qint64 Leave = 0) {
         if (!FMounted) {
             FOldXfsz = std::signal(SIGXFSZ, SIG_IGN);
             ::getrlimit(RLIMIT_FSIZE, &FOldLimit);
@@ -51,6 +53,7 @@ public:
         const QByteArray Byte(1, 'f');
         while (Filler.write(Byte) == 1) {
         }
+        if (Leave > 0) Filler.resize(std::max<qint64>(0, Filler.size() - Leave));
     }
     void Free() {
         if (FLimited) {

@@ -6,10 +6,15 @@
 #include "tests/support/full_disk.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,3 +91,56 @@ TEST_P(FullDisk, ASaveThatFindsNoRoomKeepsTheOldFileAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Savers, FullDisk, testing::ValuesIn(kSavers),
                          [](const testing::TestParamInfo<TSaverCase>& Info) { return Info.param.Name; });
+
+namespace {
+
+unsigned ModeOf(const QString& Name) {
+    struct stat St {};
+    return ::stat(QFile::encodeName(Name).constData(), &St) == 0 ? St.st_mode & 0777 : 0;
+}
+
+// Two runs that choose a free name at the same instant each get one of their own, and a failure names its reason.
+TEST(WholeFile, TwoWritersChoosingAFreeNameAtOnceNeverShareOne) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const auto NameFor = [&](int N) {
+        return Dir.filePath(N == 1 ? QStringLiteral("db.sql") : QStringLiteral("db_%1.sql").arg(N));
+    };
+    constexpr int Writers = 8;
+    std::vector<QString> Names(Writers);
+    {
+        std::vector<std::thread> Threads;
+        for (int I = 0; I < Writers; ++I)
+            Threads.emplace_back([&, I] {
+                QString Error;
+                Names[size_t(I)] = CreateFreeFile(NameFor, Error, I % 2 == 0);
+            });
+        for (std::thread& T : Threads)
+            T.join();
+    }
+    QStringList Distinct;
+    for (const QString& N : Names) {
+        EXPECT_FALSE(N.isEmpty());
+        EXPECT_FALSE(Distinct.contains(N)) << N.toStdString();
+        Distinct << N;
+    }
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), Writers);
+    QString Error;
+    EXPECT_EQ(CreateNewFile(NameFor(1), Error), TNewFile::Exists);
+    EXPECT_EQ(CreateNewFile(Dir.filePath(QStringLiteral("none/db.sql")), Error), TNewFile::Failed);
+    EXPECT_EQ(Error, QStringLiteral("No such file or directory"));
+    EXPECT_EQ(CreateFreeFile([&](int) { return Dir.filePath(QStringLiteral("none/db.sql")); }, Error), QString());
+}
+
+TEST(WholeFile, OwnerOnlyFilesAreTheirOwnersAloneWhateverTheFileTheyReplace) {
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("run.log"));
+    QString Error;
+    ASSERT_EQ(CreateNewFile(Name, Error, true), TNewFile::Created);
+    EXPECT_EQ(ModeOf(Name), 0600u);
+    ASSERT_EQ(::chmod(QFile::encodeName(Name).constData(), 0644), 0);
+    ASSERT_TRUE(WriteWholeFile(Name, "log", Error, true)) << Error.toStdString();
+    EXPECT_EQ(ModeOf(Name), 0600u);
+}
+
+} // namespace
