@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 // The splitter's progress message while it groups DML statements.
@@ -152,6 +154,10 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
         QOpenQry = CreateQuery();
         LoadScript(*FScriptExec);
         FScriptExec->ExecDelimiter = ExecDelim;
+        if (TailMissing())
+            throw EZelvoError(QStringLiteral("The script %1was cut short: it announces a closing section that is "
+                                             "not there. Nothing of it was run")
+                                  .arg(ScriptFile.isEmpty() ? QString() : ScriptFile + QLatin1Char(' ')));
         FScriptExec->ProcessScript();
         FScriptExec->Finish();
         FScriptExec.reset();
@@ -356,11 +362,10 @@ void TBasePhysicalConnect::NoteSessionLoss(const std::exception& E, const QStrin
     SetExecRow(FRun.LostAt, 1, Line, Status);
 }
 
-QStringList TBasePhysicalConnect::TailStatements() const {
+void TBasePhysicalConnect::ScanBatches(const std::function<bool(const QString&)>& Each) const {
     TScriptExec2 Scan;
-    QStringList Tail;
-    Scan.OnRunScript = [&](auto*, const QString& Script, bool, bool&, int, QString&) {
-        if (!Tail.isEmpty() || LeadingComments(Script).contains(KScriptTailStart)) Tail << Script.trimmed();
+    Scan.OnRunScript = [&](auto*, const QString& Script, bool, bool& Continue, int, QString&) {
+        Continue = Each(Script);
     };
     Scan.OnPrint = [](auto*, const QString&, bool, bool&, int) {};
     Scan.OnScriptError = [](auto*, const QString&, const QString&, bool&, int) {};
@@ -370,7 +375,26 @@ QStringList TBasePhysicalConnect::TailStatements() const {
     Scan.ExecDelimiter = ExecDelim;
     Scan.ProcessScript();
     Scan.Finish();
+}
+
+QStringList TBasePhysicalConnect::TailStatements() const {
+    QStringList Tail;
+    ScanBatches([&](const QString& Script) {
+        if (!Tail.isEmpty() || LeadingComments(Script).contains(KScriptTailStart)) Tail << Script.trimmed();
+        return true;
+    });
     return Tail;
+}
+
+bool TBasePhysicalConnect::TailMissing() const {
+    bool First = true, Announced = false, Found = false;
+    ScanBatches([&](const QString& Script) {
+        const QStringList Comments = LeadingComments(Script);
+        if (std::exchange(First, false)) Announced = Comments.contains(KScriptTailAhead);
+        Found = Comments.contains(KScriptTailStart);
+        return Announced && !Found;
+    });
+    return Announced && !Found;
 }
 
 bool TBasePhysicalConnect::KeepTail() {

@@ -254,4 +254,37 @@ TEST(LoadFrameScriptMySql, ADataScriptRowStatementThatChangesNoRowWarnsWithItsLi
     }
 }
 
+// A password in a statement the run writes out (a failure's "In:", a warning of a row statement) is masked there, and
+// so in every log and on standard error that show the run's rows.
+TEST(LoadFrameScriptMySql, APasswordInAStatementShownIsMasked) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    const QString Script = QStringLiteral("CREATE TEMPORARY TABLE t (id INT PRIMARY KEY, pw VARCHAR(100));\n"
+                                          "UPDATE t SET pw = PASSWORD('zkw1') WHERE id = 1;\n"
+                                          "ALTER USER no_such_login@'%' IDENTIFIED BY 'zkw2';\n"
+                                          "SET PASSWORD FOR no_such_login@'%' = PASSWORD('zkw3');\n"
+                                          "UPDATE t SET pw = 'plain' WHERE id = 2;\n");
+    auto Db = CreateDbConnection(MariaDbParams(Server));
+    TMySQLConnection Settings;
+    Settings.WarnUnchangedRows = true;
+    TDacPhysicalConnect Conn(*Db, "IFNULL");
+    Conn.SetConnection(&Settings);
+    TDataEvents Events;
+    Events.Attach(Conn);
+    EXPECT_TRUE(Conn.ProcessScriptBlock(Script));
+    QStringList Shown;
+    for (const TDataEvents::TRow& R : Events.Rows)
+        if (R.Cells.size() == 2 && R.Cells[1] != "0") Shown << R.Cells[0];
+    ASSERT_EQ(Shown.size(), 4) << Shown.join(u'\n').toStdString();
+    for (const QString& S : Shown)
+        EXPECT_FALSE(S.contains(u"zkw")) << S.toStdString();
+    EXPECT_FALSE(Conn.ErrorMsg().contains(u"zkw")) << Conn.ErrorMsg().toStdString();
+    EXPECT_EQ(Shown[0], "No row was changed (Line:2)\r\nIn: UPDATE t SET pw = PASSWORD('...') WHERE id = '...';");
+    EXPECT_TRUE(Shown[1].endsWith("\r\nIn: ALTER USER no_such_login@'...' IDENTIFIED BY '...';"))
+        << Shown[1].toStdString();
+    EXPECT_TRUE(Shown[2].endsWith("\r\nIn: SET PASSWORD FOR no_such_login@'...' = PASSWORD('...');"))
+        << Shown[2].toStdString();
+    // A statement that names no password shows as it was sent.
+    EXPECT_EQ(Shown[3], "No row was changed (Line:5)\r\nIn: UPDATE t SET pw = 'plain' WHERE id = 2;");
+}
+
 } // namespace
