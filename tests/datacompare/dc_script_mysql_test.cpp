@@ -568,7 +568,10 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
         EXPECT_EQ(Client(Rows), u"1");
         if (LinkBack) {
             EXPECT_EQ(Triggers(), Before) << Errors.join(u'\n').toStdString();
-            EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
+            // The lost connection is one error, whatever statement met it.
+            ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
+            EXPECT_TRUE(Errors[0].startsWith(QLatin1String("The connection to the server was lost at line")))
+                << Errors[0].toStdString();
             EXPECT_FALSE(QFileInfo::exists(Kept));
             continue;
         }
