@@ -90,6 +90,14 @@ void FailItemRun(TProjectListItem& Item, const QString& Why, TItemStatus Status,
     PostToForms(ZM_RunEnded, 0, Item.ID);
 }
 
+void FailCompletionStep(TProjectListItem& Item, const QString& Reason) {
+    QString Why = Reason.trimmed();
+    Why.replace(QStringLiteral("\r\n"), QStringLiteral(": ")).replace(u'\n', QStringLiteral(": "));
+    if (const TCompleteItem* Step = Item.NextOnCom())
+        Why = CompletionActionName(Step->ActionID) + QStringLiteral(": ") + Why;
+    FailItemRun(Item, Why);
+}
+
 QString ReportPrefix(int PrintAction) {
     switch (PrintAction) {
     case paCompSchema:

@@ -62,12 +62,12 @@ protected:
         ASSERT_TRUE(Store.WriteString(kProgramKey, kProjectFolderValue, Projects));
         SaveSettings(Projects);
     }
-    void SaveSettings(const QString& ScriptFolder) {
+    void SaveSettings(const QString& ScriptFolder, const QString& ReportFolder = QString()) {
         TSystemSettings S;
         S.WriteProjectFolder(Projects);
         S.WriteLogFolder(Logs);
         S.WriteScriptfolder(ScriptFolder);
-        S.WriteReportfolder(Projects);
+        S.WriteReportfolder(ReportFolder.isEmpty() ? Projects : ReportFolder);
         S.WriteTempfolder(Home / ".local/share/SQL QRVSM/Temp/");
         S.WriteStartupMsgState(2);
         S.WriteShowStartupNotice(false);
@@ -86,8 +86,9 @@ protected:
         bool SavePasswords = true; // else the file keeps none and the list asks for them
         bool Listed = true;
         bool Checked = false;
-        bool Data = false;  // a data compare project
-        QString ExecScript; // what an "Execute a Script" step runs on the target, waited for
+        bool Data = false;                     // a data compare project
+        QString ExecScript;                    // what an "Execute a Script" step runs on the target, waited for
+        TCompPrintAction Print = paCompSchema; // of a report step
     };
     // Both sides reached through the relay.
     static TOptions Through(const TSeveringProxy& Relay) {
@@ -128,6 +129,8 @@ protected:
             C->ActionID = Action;
             C->OCID = ++OCID;
             if (Action == 1) C->ItemName = "%P-sync";
+            if (Action == 3) C->PrintAction = O.Print;
+            if (Action == 11 || Action == 12) C->ItemName = "%P-snapshot";
             if (Action == CExecScript) {
                 C->ExecScript = O.ExecScript;
                 C->ExecScriptState = 1;
@@ -1240,6 +1243,47 @@ TEST_F(CommandLineRun, AStepThatFailsEndsTheRunWithMinusOneAndItsReason) {
     EXPECT_TRUE(R.Err.contains("Project Shop failed: Save Synchronize Script: Cannot save the script to"))
         << Describe(R);
     EXPECT_EQ(Columns(server, Tgt, "t"), 1) << "nothing after the failed step runs";
+}
+
+// A report or snapshot step that finds no room for its file fails the quiet run (-1) with the system's reason, the
+// disk full to its last byte or with room for a part of the file.
+TEST_F(CommandLineRun, AReportOrSnapshotStepThatCannotWriteItsFileFailsTheRunAndSaysWhy) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    OneColumnMore(Src, Tgt);
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    SaveSettings(Disk.Path() + "/", Disk.Path() + "/");
+    struct TStep {
+        const char* Project;
+        int Action;
+        TCompPrintAction Print;
+        const char* Named;
+    };
+    for (const TStep& S : {TStep{"Detail", 3, paCoSchemaDetail, "Generate Compare Report: "},
+                           TStep{"Summary", 3, paCompSchema, "Generate Compare Report: "},
+                           TStep{"Snapshot", 11, paCompSchema, "Save Source as Snapshot: Snapshot file"}}) {
+        TOptions O;
+        O.Print = S.Print;
+        List.Clear();
+        SaveProject(S.Project, Src, Tgt, {S.Action}, O);
+        SaveListAnew();
+        for (const qint64 Room : {qint64(0), qint64(4096)}) {
+            // The snapshot of one table fits in the room a report finds too small.
+            if (Room > 0 && S.Action == 11) continue;
+            for (const QStringList& Args : {QStringList{S.Project, "/Q"}, QStringList{S.Project, "/R", "/Q"}}) {
+                SCOPED_TRACE(Args.join(' ').toStdString() + " with room for " + std::to_string(Room));
+                Disk.Fill(Room);
+                Run(Args, 60000);
+                Disk.Free();
+                EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+                EXPECT_TRUE(R.Err.contains(QStringLiteral("Project %1 failed: %2").arg(S.Project, S.Named)))
+                    << Describe(R);
+                EXPECT_TRUE(R.Err.contains(Disk.NoRoomText())) << Describe(R);
+                EXPECT_FALSE(R.Err.contains("Unknown error")) << Describe(R);
+            }
+        }
+    }
 }
 
 // A statement that runs longer than the watchdog's time-out is no hang: the run waits for it and ends with its
