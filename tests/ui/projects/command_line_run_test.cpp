@@ -89,6 +89,7 @@ protected:
         bool Data = false;                     // a data compare project
         QString ExecScript;                    // what an "Execute a Script" step runs on the target, waited for
         TCompPrintAction Print = paCompSchema; // of a report step
+        bool RunLog = false;                   // the On Completion list logs the run
     };
     // Both sides reached through the relay.
     static TOptions Through(const TSeveringProxy& Relay) {
@@ -123,6 +124,7 @@ protected:
         if (!O.TgtPassword.isEmpty()) T->WritePassword(O.TgtPassword);
         TOnCompletion* L = P.OnCompletion();
         L->Active = !Steps.isEmpty();
+        L->ActiveLog = O.RunLog;
         int OCID = 0;
         for (int Action : Steps) {
             TCompleteItem* C = L->Add();
@@ -1020,6 +1022,35 @@ TEST_F(CommandLineRun, AScriptFailingOnTheTargetEndsWithTenAndSaysWhichStatement
     EXPECT_TRUE(Lines[0].contains("in \"CREATE UNIQUE INDEX `uq_v` ON `u`")) << Describe(R);
     EXPECT_TRUE(Lines[0].contains("Duplicate entry")) << Describe(R);
     EXPECT_TRUE(ErrorLog().contains(Lines[0])) << ErrorLog().toStdString();
+}
+
+// A failing statement that names a password (here a column of that name) is shown with its literals masked on
+// standard error, in the error log and in the run log, which are their owner's alone.
+TEST_F(CommandLineRun, AFailingStatementNamingAPasswordShowsNoneOfItsValues) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE users (id INT NOT NULL PRIMARY KEY, password VARCHAR(40))");
+    Tgt.Exec("ALTER TABLE users ADD CONSTRAINT short_pw CHECK (CHAR_LENGTH(password) < 5)");
+    Src.Exec("INSERT INTO users VALUES (1, 'zkwSecretOne')");
+    TOptions O;
+    O.Data = true;
+    O.RunLog = true;
+    SaveProject("Users", Src, Tgt, {CExecute}, O);
+    SaveList();
+    EXPECT_TRUE(Run({"Users", "/Q"}).EndedWith(20)) << Describe(R);
+    const QStringList Lines = R.Err.split('\n').filter("script error");
+    ASSERT_EQ(Lines.size(), 1) << Describe(R);
+    EXPECT_TRUE(Lines[0].contains("INSERT INTO `users`")) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("zkwSecret")) << Describe(R);
+    EXPECT_TRUE(ErrorLog().contains(Lines[0])) << ErrorLog().toStdString();
+    const QStringList RunLogs = FilesNamed("SQLZelvoLog_Users");
+    ASSERT_EQ(RunLogs.size(), 1) << FilesNamed("").join(' ').toStdString();
+    for (const QString& Log : {Logs + "SQLZelvoErrors.log", RunLogs[0]}) {
+        EXPECT_EQ(FilesHolding("zkwSecret").filter(Log), QStringList()) << Log.toStdString();
+        EXPECT_EQ(QFile::permissions(Log) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0)
+            << Log.toStdString();
+    }
 }
 
 // A history run deploys and compares again; what its script reported is its code, whatever that compare finds: 10
