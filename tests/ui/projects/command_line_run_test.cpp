@@ -1458,6 +1458,36 @@ TEST_F(CommandLineRun, ADataScriptThatCannotBeMadeEndsTheRunAtOnce) {
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 0);
 }
 
+// A script folder on a full disk: the data script is not written whole, so none is kept and none runs; the run fails
+// with the system's reason, and the target keeps its triggers and rows.
+TEST_F(CommandLineRun, ADataScriptTheDiskHasNoRoomForIsNeitherKeptNorRun) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO t VALUES (1, 'a')");
+    Tgt.Exec("CREATE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW SET NEW.v = UPPER(NEW.v)");
+    TOptions Data;
+    Data.Data = true;
+    SaveProject("Data", Src, Tgt, {CExecute}, Data);
+    SaveList();
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    SaveSettings(Disk.Path() + "/");
+    Disk.Fill();
+    Run({"Data", "/Q"}, 60000);
+    Disk.Free();
+    EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Data failed: The data script could not be made: ")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("could not be written") && R.Err.contains(Disk.NoRoomText())) << Describe(R);
+    EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 0);
+    EXPECT_EQ(
+        Scalar(server,
+               QString("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1'").arg(Tgt.Name())),
+        1);
+}
+
 // The stored result damaged between the compare and the data script: the script's step fails the run at once
 // with the reason.
 TEST_F(CommandLineRun, ADataScriptFromADamagedStoredResultEndsTheRunAtOnce) {
