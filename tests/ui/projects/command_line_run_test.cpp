@@ -1367,6 +1367,7 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
     TOptions Data;
     Data.Data = true;
     SaveProject("Saved", Src, Tgt, {CSave}, Data);
+    Data.RunLog = true;
     SaveProject("Deployed", Src, Tgt, {CSave, CExecute}, Data);
     SaveList();
     // A leftover of a run that ended without cleaning up, in the default temp folder.
@@ -1388,6 +1389,17 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 3);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t WHERE id = 2 AND v = 'b'").arg(Tgt.Name())), 1);
     EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+    // Nor the temp folder's lock, nor a log line that names a script the run did not keep.
+    EXPECT_EQ(FilesNamed("Zelvo_Temp.lock"), QStringList());
+    const QStringList RunLogs = FilesNamed("SQLZelvoLog_Deployed");
+    ASSERT_EQ(RunLogs.size(), 1);
+    QFile LogIn(RunLogs[0]);
+    ASSERT_TRUE(LogIn.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = LogIn.readAll();
+    const QString Log = QString::fromUtf16(reinterpret_cast<const char16_t*>(Bytes.constData()), Bytes.size() / 2);
+    EXPECT_TRUE(Log.contains("Generating Deployment Script file for execution")) << Log.toStdString();
+    for (const QString& Line : Log.split("\r\n").filter("Script filename: "))
+        EXPECT_TRUE(QFileInfo::exists(Line.mid(Line.indexOf(": ") + 2).trimmed())) << Line.toStdString();
 }
 
 // One login on both sides: only the side named tells the user which password to fix.
