@@ -164,11 +164,7 @@ TEST_F(DCStoredResult, CsvExportQuotesTextsDoublesTheQualifierAndAppendsBare) {
 TEST_F(DCStoredResult, AnExportOnAFullDiskFailsAndKeepsWhatTheFileHeld) {
     TFullDisk Disk;
     ASSERT_TRUE(Disk.IsValid());
-    const QString Csv = Disk / "out.csv";
-    QFile Old(Csv);
-    ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
-    Old.write("the last export\r\n");
-    Old.close();
+    const QString Csv = Disk.Plant("out.csv", "the last export\r\n");
     TDC_Data D;
     ASSERT_TRUE(D.Open(Path, true));
     QString File = Disk / "out.txt";

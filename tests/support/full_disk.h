@@ -32,6 +32,12 @@ public:
     bool Mounted() const { return FMounted; }
     QString Path() const { return FPath; }
     QString operator/(const QString& Name) const { return FPath + QLatin1Char('/') + Name; }
+    // Name on the disk holding Bytes, as a file that was there before the disk filled; its path.
+    QString Plant(const QString& Name, const QByteArray& Bytes) const {
+        QFile F(*this / Name);
+        if (F.open(QIODevice::WriteOnly)) F.write(Bytes);
+        return F.fileName();
+    }
     // What a saving error says of the lack of room (a short write under the limit gives no reason of its own).
     QString NoRoomText() const { return FMounted ? QStringLiteral("No space left") : QString(); }
 

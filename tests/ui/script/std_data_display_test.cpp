@@ -360,11 +360,8 @@ TEST_F(StdDataDisplay, SaveScriptWritesUtf16OrCopiesTheFile) {
 TEST_F(StdDataDisplay, SaveScriptOfAFileOnAFullDiskKeepsTheUsersFile) {
     TFullDisk Disk;
     ASSERT_TRUE(Disk.IsValid());
-    const QString Mine = Disk / "mine.sql";
+    const QString Mine = Disk.Plant("mine.sql", "-- the user's own\n");
     QFile M(Mine);
-    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
-    M.write("-- the user's own\n");
-    M.close();
     const QString Source = Dir.filePath("data_script.sql");
     QFile S(Source);
     ASSERT_TRUE(S.open(QIODevice::WriteOnly));
