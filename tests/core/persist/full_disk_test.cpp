@@ -65,8 +65,9 @@ class FullDisk : public testing::TestWithParam<TSaverCase> {};
 
 } // namespace
 
-// A save on a disk with no room left fails and says why; the file it would have replaced stays byte for byte, and
-// no half-written copy is left beside it. Once there is room, the same save replaces it whole.
+// A save on a disk with no room left, or room for a part of the file, fails and says why; the file it would have
+// replaced stays byte for byte, and no half-written copy is left beside it. Once there is room, the same save
+// replaces it whole.
 TEST_P(FullDisk, ASaveThatFindsNoRoomKeepsTheOldFileAndSaysWhy) {
     const TSaverCase& Case = GetParam();
     TFullDisk Disk;
@@ -75,16 +76,22 @@ TEST_P(FullDisk, ASaveThatFindsNoRoomKeepsTheOldFileAndSaysWhy) {
     const QByteArray Old = "<ProjectManager>the list as it was</ProjectManager>\n";
     WriteAll(File, Old);
 
-    Disk.Fill();
-    QString Error;
-    const bool Saved = Case.Save(File, Case.Size, Error);
-    Disk.Free();
-    EXPECT_FALSE(Saved);
-    EXPECT_TRUE(Error.contains(File) || !Case.NamesFile) << Error.toStdString();
-    EXPECT_TRUE(Error.contains(Disk.NoRoomText())) << Error.toStdString();
-    EXPECT_EQ(ReadAll(File), Old);
-    EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SZSS_ProjectList.xml"});
+    for (const qint64 Room : {qint64(0), qint64(8192)}) {
+        // A small file fits in the room a large one finds too small.
+        if (Room > 0 && Case.Size < 2 * Room) continue;
+        SCOPED_TRACE(Room);
+        Disk.Fill(Room);
+        QString Error;
+        const bool Saved = Case.Save(File, Case.Size, Error);
+        Disk.Free();
+        EXPECT_FALSE(Saved);
+        EXPECT_TRUE(Error.contains(File) || !Case.NamesFile) << Error.toStdString();
+        EXPECT_TRUE(Error.contains(Disk.NoRoomText())) << Error.toStdString();
+        EXPECT_EQ(ReadAll(File), Old);
+        EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SZSS_ProjectList.xml"});
+    }
 
+    QString Error;
     ASSERT_TRUE(Case.Save(File, Case.Size, Error)) << Error.toStdString();
     EXPECT_GE(ReadAll(File).size(), Case.Size);
 }
