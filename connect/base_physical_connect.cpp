@@ -4,6 +4,7 @@
 #include "core/base/sql_literals.h"
 #include "core/script/script_exec.h"
 #include "core/settings/base_connection.h"
+#include "core/sql/sql_tokenizer.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 
@@ -399,7 +400,12 @@ bool TBasePhysicalConnect::OpenQuery(const QString& Query) {
         QOpenQry->SetText(Query);
         QOpenQry->Open();
     } catch (const std::exception& E) {
-        NoteSessionLoss(E, Query, FRun.Line);
+        if (LostBy(E, Query, FRun.Line)) {
+            // The loss is the failure's error, counted once: the query's own row only tells what it met.
+            int Status = dsPrint;
+            SetExecRow(QStringLiteral("Query Failed\r\n") + ExceptionText(E), 0, 0, Status);
+            return false;
+        }
         return ReportFailure(ExceptionText(E));
     }
     if (CheckCancelled()) return false;
@@ -431,6 +437,10 @@ bool TBasePhysicalConnect::OpenQuery(const QString& Query) {
     return true;
 }
 
+QString TBasePhysicalConnect::ShownStatement(const QString& Statement) const {
+    return MaskSqlSecrets(Statement, FConnectInfo ? FConnectInfo->LoadType() : ltSQLServer, 500);
+}
+
 bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) {
     Trace(1821);
     if (Query.trimmed().isEmpty()) return false;
@@ -443,6 +453,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
     // A batch that reports its own unchanged rows is read for them; it is the same session's batch all the same.
     const bool ReadsUnchanged = WarnUnchanged && Query.contains(KUnchangedRowCheck);
     QList<qint64> Unchanged;
+    bool Lost = false;
     // what earlier statements left is not this one's
     TakeExecuteWarnings();
     {
@@ -465,7 +476,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
         } catch (const std::exception& E) {
             Failure = ExecuteFailureText(E);
             if (Failure.isEmpty()) Failure = QStringLiteral("The command failed");
-            NoteSessionLoss(E, Query, ScriptRowPos);
+            Lost = LostBy(E, Query, ScriptRowPos);
         }
     }
     if (Failure.isEmpty()) {
@@ -475,7 +486,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
         // case-sensitive target) is not synchronised: the run says so, with its line.
         const auto Warn = [&](int Line, QStringView Statement) {
             SetExecRow(QStringLiteral("No row was changed (Line:%1)\r\nIn: %2")
-                           .arg(QString::number(Line + 1), Statement.trimmed().left(500).toString()),
+                           .arg(QString::number(Line + 1), ShownStatement(Statement.trimmed().toString())),
                        2, ScriptRowPos, Status);
         };
         if (ReadsUnchanged && !Unchanged.isEmpty()) {
@@ -489,13 +500,20 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
         // the server's own warnings of a statement that ran (a success with information) follow its row
         for (const QString& Warning : TakeExecuteWarnings())
             SetExecRow(QStringLiteral("%1 (Line:%2)\r\nIn: %3")
-                           .arg(Warning, QString::number(ScriptRowPos + 1), Query.trimmed().left(500)),
+                           .arg(Warning, QString::number(ScriptRowPos + 1), ShownStatement(Query.trimmed())),
                        2, ScriptRowPos, Status);
         return true;
     }
     FErrorMsg =
-        QStringLiteral("%1 (Line:%2)\r\nIn: %3").arg(Failure, QString::number(ScriptRowPos + 1), Query.left(500));
-    int Status = dsError;
-    SetExecRow(FErrorMsg, 1, 0, Status);
+        QStringLiteral("%1 (Line:%2)\r\nIn: %3").arg(Failure, QString::number(ScriptRowPos + 1), ShownStatement(Query));
+    // A lost session is the run's error, counted once: the statement's own row then only tells what it met.
+    int Status = Lost ? dsPrint : dsError;
+    SetExecRow(FErrorMsg, Lost ? 0 : 1, 0, Status);
     return Status != dsPleaseStop && Status != dsPause && Status != dsSuspendTable;
+}
+
+bool TBasePhysicalConnect::LostBy(const std::exception& E, const QString& Statement, int Line) {
+    const bool Before = FRun.SessionLost;
+    NoteSessionLoss(E, Statement, Line);
+    return !Before && FRun.SessionLost;
 }

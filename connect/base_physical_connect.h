@@ -155,6 +155,8 @@ protected:
     // The body of the quoted literal that holds a filter entry: quotes doubled. A dialect whose literals also
     // take backslash escapes (MySQL) doubles those too.
     virtual QString FilterLiteral(const QString& Entry) const;
+    // A statement as the run's messages show it: at most 500 characters, a password in it masked.
+    QString ShownStatement(const QString& Statement) const;
     // The message ExecuteQuery reports for a failed command; a provider may put its own words to known failures.
     virtual QString ExecuteFailureText(const std::exception& E) const;
     // After a ROLLBACK of the run: whether the server says some changes stayed (tables without transactions).
@@ -214,13 +216,20 @@ private:
     // Whether a failed statement took the run's session with it (the link, the server, or a time-out that closed it).
     bool SessionGone(const std::exception& E) const;
     void NoteSessionLoss(const std::exception& E, const QString& Statement, int Line);
+    // NoteSessionLoss; true when this failure is the one that lost the session, whose note is its counted error.
+    bool LostBy(const std::exception& E, const QString& Statement, int Line);
     // The end of a run whose session was lost, or whose tail did not run whole: its failure, and the tail's
     // statements kept for the user.
     void EndLostRun();
     // Keeps the tail in a file before the first trigger is dropped; false when it could not be written.
     bool KeepTail();
+    // Each batch of the running script as the runner cuts them, from a pass of its own, until Each returns false.
+    void ScanBatches(const std::function<bool(const QString&)>& Each) const;
     // The tail's statements as the runner cuts them, from a second pass over the script.
     QStringList TailStatements() const;
+    // A script that announces its tail and does not hold it was cut short: run, it would take off what it never
+    // puts back.
+    bool TailMissing() const;
     // The message that names the triggers not yet back and the file that restores them.
     QString KeptTailMessage() const;
     // How the triggers of a kept file come back: "created again" or "switched on again".

@@ -16,7 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -209,6 +209,10 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
         QOpenQry = CreateQuery();
         LoadScript(*FScriptExec);
         FScriptExec->ExecDelimiter = ExecDelim;
+        if (TailMissing())
+            throw EZelvoError(QStringLiteral("The script %1was cut short: it announces a closing section that is "
+                                             "not there. Nothing of it was run")
+                                  .arg(ScriptFile.isEmpty() ? QString() : ScriptFile + QLatin1Char(' ')));
         FScriptExec->ProcessScript();
         FScriptExec->Finish();
         FScriptExec.reset();
@@ -426,11 +430,10 @@ void TBasePhysicalConnect::NoteSessionLoss(const std::exception& E, const QStrin
     SetExecRow(FRun.LostAt, 1, Line, Status);
 }
 
-QStringList TBasePhysicalConnect::TailStatements() const {
+void TBasePhysicalConnect::ScanBatches(const std::function<bool(const QString&)>& Each) const {
     TScriptExec2 Scan;
-    QStringList Tail;
-    Scan.OnRunScript = [&](auto*, const QString& Script, bool, bool&, int, QString&) {
-        if (!Tail.isEmpty() || LeadingComments(Script).contains(KScriptTailStart)) Tail << Script.trimmed();
+    Scan.OnRunScript = [&](auto*, const QString& Script, bool, bool& Continue, int, QString&) {
+        Continue = Each(Script);
     };
     Scan.OnPrint = [](auto*, const QString&, bool, bool&, int) {};
     Scan.OnScriptError = [](auto*, const QString&, const QString&, bool&, int) {};
@@ -440,6 +443,14 @@ QStringList TBasePhysicalConnect::TailStatements() const {
     Scan.ExecDelimiter = ExecDelim;
     Scan.ProcessScript();
     Scan.Finish();
+}
+
+QStringList TBasePhysicalConnect::TailStatements() const {
+    QStringList Tail;
+    ScanBatches([&](const QString& Script) {
+        if (!Tail.isEmpty() || LeadingComments(Script).contains(KScriptTailStart)) Tail << Script.trimmed();
+        return true;
+    });
     return Tail;
 }
 
@@ -521,26 +532,28 @@ bool TBasePhysicalConnect::WriteNewKeptFile(const QByteArray& Bytes, QString& Fi
                                                   .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd_HHmmss"))
                                                   .arg(QCoreApplication::applicationPid())
                                             : Script.completeBaseName();
-    for (int N = 1; N < 1000; ++N) {
-        FileName = QDir(Folder).filePath(N == 1 ? Base + QStringLiteral("_not_run.sql")
+    // Created only where no file is: what restores another run's triggers is never written over.
+    FileName = CreateFreeFile(
+        [&](int N) {
+            return QDir(Folder).filePath(N == 1 ? Base + QStringLiteral("_not_run.sql")
                                                 : QStringLiteral("%1_not_run_%2.sql").arg(Base).arg(N));
-        QFile File(FileName);
-        // Created only where no file is: what restores another run's triggers is never written over.
-        if (!File.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            if (QFileInfo::exists(FileName)) continue;
-            Error = File.errorString();
-            return false;
-        }
-        const bool Written = File.write(Bytes) == Bytes.size() && File.flush() && ::fsync(File.handle()) == 0;
-        if (!Written)
-            Error = File.errorString().isEmpty() ? QStringLiteral("it could not be written") : File.errorString();
-        File.close();
-        if (Written) return true;
-        File.remove();
-        return false;
-    }
-    Error = QStringLiteral("no free name was found for it");
+        },
+        Error, true);
+    if (FileName.isEmpty()) return false;
+    if (WriteWholeFile(FileName, Bytes, Error, true)) return true;
+    QFile::remove(FileName);
     return false;
+}
+
+bool TBasePhysicalConnect::TailMissing() const {
+    bool First = true, Announced = false, Found = false;
+    ScanBatches([&](const QString& Script) {
+        const QStringList Comments = LeadingComments(Script);
+        if (std::exchange(First, false)) Announced = Comments.contains(KScriptTailAhead);
+        Found = Comments.contains(KScriptTailStart);
+        return Announced && !Found;
+    });
+    return Announced && !Found;
 }
 
 bool TBasePhysicalConnect::KeepTail() {

@@ -18,10 +18,12 @@
 #include "core/project/project_types.h"
 #include "core/script/script_exec.h"
 #include "core/settings/system_settings.h"
+#include "platform/os/whole_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -112,14 +114,22 @@ bool TData_MakeScriptEngine::CreateScriptStream() {
         const QString Folder = QDir(Settings->ReadScriptfolder()).absolutePath() + QLatin1Char('/');
         const QString Base = CleanFileName(P->TargetDataSchema()->DatabaseName, false, false);
         const QString Ext = QStringLiteral(".sql");
-        FScriptFileName = Folder + Base + Ext;
-        for (int N = 2; QFileInfo::exists(FScriptFileName); ++N)
-            FScriptFileName = QStringLiteral("%1%2_%3%4").arg(Folder, Base).arg(N).arg(Ext);
+        // The name is taken by creating it: another run choosing at the same instant goes on to the next one.
+        QString Error;
+        FScriptFileName = CreateFreeFile(
+            [&](int N) {
+                return N == 1 ? Folder + Base + Ext : QStringLiteral("%1%2_%3%4").arg(Folder, Base).arg(N).arg(Ext);
+            },
+            Error);
+        if (FScriptFileName.isEmpty()) {
+            FErrorMsg = QStringLiteral("Cannot generate the script file in %1: %2").arg(Folder, Error);
+            return false;
+        }
     }
     if (FScriptStream.isOpen()) return true;
     FScriptStream.setFileName(FScriptFileName);
     FCurStreamSize = 0;
-    return FScriptStream.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return FScriptStream.open(QIODevice::WriteOnly);
 }
 
 void TData_MakeScriptEngine::WriteAndClearScript() {
@@ -130,15 +140,25 @@ void TData_MakeScriptEngine::WriteAndClearScript() {
     const bool First = FCurStreamSize == 0;
     QByteArray Bytes = First ? QByteArray() : ScriptFileLineEnd(Format);
     Bytes += ScriptFileBytes(Text, Format, First);
-    if (FScriptStream.write(Bytes) != Bytes.size())
-        throw EDataScriptError(QStringLiteral("The script file %1 could not be written: %2")
-                                   .arg(FScriptFileName, FScriptStream.errorString())
-                                   .toStdString());
+    if (QString Error; !WriteAllTo(FScriptStream, Bytes.constData(), Bytes.size(), Error))
+        throw EDataScriptError(
+            QStringLiteral("The script file %1 could not be written: %2").arg(FScriptFileName, Error).toStdString());
     FCurStreamSize += Bytes.size();
 }
 
+void TData_MakeScriptEngine::CommitStream() {
+    QString Error;
+    FCurStreamSize = 0;
+    if (!CommitWholeFile(FScriptStream, Error))
+        throw EDataScriptError(
+            QStringLiteral("The script file %1 could not be written: %2").arg(FScriptFileName, Error).toStdString());
+}
+
 void TData_MakeScriptEngine::CloseStream() {
-    if (FScriptStream.isOpen()) FScriptStream.close();
+    if (FScriptStream.isOpen()) {
+        FScriptStream.cancelWriting();
+        FScriptStream.commit(); // cancelled: drops the new file
+    }
     FCurStreamSize = 0;
 }
 
@@ -580,10 +600,12 @@ void TData_MakeScriptEngine::GenerateScript() {
     }
     if (!CreateScriptStream()) {
         // Without a name, the script folder was not there to put one in.
-        FErrorMsg = FScriptFileName.isEmpty() && FSysSettings
-                        ? QStringLiteral("Cannot generate the script file: the script folder %1 does not exist")
-                              .arg(FSysSettings->ReadScriptfolder())
-                        : QStringLiteral("Cannot generate the script file ") + FScriptFileName;
+        if (FErrorMsg.isEmpty())
+            FErrorMsg = FScriptFileName.isEmpty() && FSysSettings
+                            ? QStringLiteral("Cannot generate the script file: the script folder %1 does not exist")
+                                  .arg(FSysSettings->ReadScriptfolder())
+                            : QStringLiteral("Cannot generate the script file %1: %2")
+                                  .arg(FScriptFileName, FScriptStream.errorString());
         FScript << QStringLiteral("-- ") + FErrorMsg;
         return;
     }
@@ -658,7 +680,7 @@ void TData_MakeScriptEngine::GenerateScript() {
         Progress(QStringLiteral("Scripting complete"), N, N);
         WriteAndClearScript();
         MergeAlertsToNotes();
-        CloseStream();
+        CommitStream();
     } catch (const std::exception& E) {
         // A partial script would leave keys dropped or triggers off on the target if run: it is not kept.
         CloseStream();

@@ -5,7 +5,7 @@
 #include "datacompare/dc_data.h"
 #include "jobs/data_work.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 #include <stdexcept>
@@ -51,6 +51,9 @@ protected:
 
     bool CreateScriptStream();
     void WriteAndClearScript();
+    // Ends the file whole on the disk; throws with the system's reason when it could not be.
+    void CommitStream();
+    // Drops what was written of an unfinished file.
     void CloseStream();
     void PrepareActiveResults();
     void OrderByForeignKeys(int Start);
@@ -132,7 +135,7 @@ protected:
     qint64 FInProcScriptSz = 0;
     qint64 FCurStreamSize = 0;
     qint64 FProgressTick = 0;
-    QFile FScriptStream;
+    QSaveFile FScriptStream;
 
 private:
     const TDC_Result* FSelfUpdatingOf = nullptr;

@@ -3,10 +3,12 @@
 #include "core/base/errors.h"
 #include "core/options/data_export_options.h"
 #include "datacompare/cell_value_text.h"
+#include "platform/os/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <cerrno>
@@ -79,7 +81,7 @@ QByteArray Utf7(const QString& Text) {
 
 class TExportWriter {
 public:
-    TExportWriter(QFile& File, int Format) : FFile(File), FFormat(Format) {}
+    TExportWriter(QFileDevice& File, int Format) : FFile(File), FFormat(Format) {}
     QByteArray Encode(const QString& Text) const {
         switch (FFormat) {
         case 1:
@@ -107,16 +109,14 @@ public:
             return QByteArray("\xFF\xFE");
         }
     }
-    void Write(const QString& Text) {
-        const QByteArray B = Encode(Text);
-        if (FFile.write(B) != B.size()) throw std::runtime_error(FFile.errorString().toStdString());
-    }
+    void Write(const QString& Text) { WriteRaw(Encode(Text)); }
     void WriteRaw(const QByteArray& B) {
-        if (FFile.write(B) != B.size()) throw std::runtime_error(FFile.errorString().toStdString());
+        if (QString Error; !WriteAllTo(FFile, B.constData(), B.size(), Error))
+            throw std::runtime_error(Error.toStdString());
     }
 
 private:
-    QFile& FFile;
+    QFileDevice& FFile;
     int FFormat;
 };
 
@@ -451,23 +451,28 @@ qint64 TDC_Data::Export(QString& AFilename, int DType, int ExportStyle, const st
     ExportError.clear();
     if (!ExportOptions) return 0;
     const bool Html = ExportStyle == 2;
-    QFile File;
+    // A new file replaces the old one whole or not at all; what is appended is taken back when it fails.
+    QFile InPlace;
+    QSaveFile Whole;
+    qint64 AppendedFrom = 0;
     if (Append) {
-        File.setFileName(AFilename);
-        if (!File.open(QIODevice::ReadWrite | QIODevice::Append)) {
-            ExportError = File.errorString();
+        InPlace.setFileName(AFilename);
+        if (!InPlace.open(QIODevice::ReadWrite | QIODevice::Append)) {
+            ExportError = InPlace.errorString();
             return 0;
         }
+        AppendedFrom = InPlace.size();
     } else {
         const QFileInfo Info(AFilename);
         AFilename = Info.path() + QLatin1Char('/') + Info.completeBaseName() +
                     (Html ? QStringLiteral(".html") : QStringLiteral(".csv"));
-        File.setFileName(AFilename);
-        if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            ExportError = File.errorString();
+        Whole.setFileName(AFilename);
+        if (!Whole.open(QIODevice::WriteOnly)) {
+            ExportError = Whole.errorString();
             return 0;
         }
     }
+    QFileDevice& File = Append ? static_cast<QFileDevice&>(InPlace) : Whole;
     TExportWriter W(File, ExportOptions->OutputFormat());
     const bool SavedInc = IncNonDataCols, SavedSide = SideMode, SavedRestrict = RestrictToType;
     const int SavedValue = RestrictValue;
@@ -568,15 +573,19 @@ qint64 TDC_Data::Export(QString& AFilename, int DType, int ExportStyle, const st
         }
         if (!FReadError.isEmpty()) throw EZelvoError(QStringLiteral("the stored result is damaged: ") + FReadError);
         if (Html) W.Write(QStringLiteral("</table></body></html>"));
+        if (!Append && !CommitWholeFile(Whole, ExportError)) Written = 0;
+        if (QString Why; Append && !FlushWhole(InPlace, Why)) throw std::runtime_error(Why.toStdString());
     } catch (const std::exception& E) {
         ExportError = QString::fromUtf8(E.what());
     }
-    if (!FReadError.isEmpty()) {
+    if (!FReadError.isEmpty() && Append) {
         // A file cut at the damage would look whole.
-        File.close();
-        File.remove();
-        Written = 0;
+        InPlace.close();
+        InPlace.remove();
+    } else if (!ExportError.isEmpty() && Append) {
+        InPlace.resize(AppendedFrom);
     }
+    if (!ExportError.isEmpty()) Written = 0;
     IncNonDataCols = SavedInc;
     IsExportMode = false;
     SideMode = SavedSide;

@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using DataCompare::TDataHeader;
 using DataCompare::TIndexData;
@@ -767,30 +768,73 @@ bool TDCResultReader::ReadRow(const TIndexData& Rec, TDCRowCells& Row, QString& 
     return true;
 }
 
+namespace {
+
+// The lock files this process holds, by folder, while it runs.
+struct THeldFolders {
+    std::mutex Lock;
+    QHash<QString, std::pair<int, QByteArray>> Files;
+};
+THeldFolders& HeldFolders() {
+    static THeldFolders Held;
+    return Held;
+}
+
+// Whether Fd is still the file the name gives: a copy that ended may have taken the file away after this one opened
+// it, and a lock on a file that is gone keeps no one out.
+bool StillNamed(int Fd, const QByteArray& Name) {
+    struct stat Open {
+    }, Named{};
+    return ::fstat(Fd, &Open) == 0 && ::stat(Name.constData(), &Named) == 0 && Open.st_dev == Named.st_dev &&
+           Open.st_ino == Named.st_ino;
+}
+
+} // namespace
+
 bool HoldResultFolder(const QString& Folder, bool Sweep, QString& Error) {
     if (Folder.isEmpty()) {
         Error = QStringLiteral("The temp folder has not been defined");
         return false;
     }
     if (!EnsureFolder(Folder, Error)) return false;
-    static std::mutex Lock;
-    static QHash<QString, int> Held;
+    THeldFolders& Held = HeldFolders();
     const QString Key = QFileInfo(Folder).absoluteFilePath();
-    std::lock_guard Guard(Lock);
-    if (Held.contains(Key)) return true;
+    std::lock_guard Guard(Held.Lock);
+    if (Held.Files.contains(Key)) return true;
     const QByteArray LockName = QFile::encodeName(QDir(Folder).filePath(QStringLiteral("Zelvo_Temp.lock")));
-    const int Fd = ::open(LockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    // Without the lock nothing is swept: another copy may be using the files.
-    if (Fd < 0) return true;
-    if (Sweep && ::flock(Fd, LOCK_EX | LOCK_NB) == 0) {
-        const QFileInfoList Left = QDir(Folder).entryInfoList({QStringLiteral("DC_Zelvo_Tmp*")},
-                                                              QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-        for (const QFileInfo& F : Left)
-            QFile::remove(F.absoluteFilePath());
+    for (;;) {
+        const int Fd = ::open(LockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // Without the lock nothing is swept: another copy may be using the files.
+        if (Fd < 0) return true;
+        if (Sweep && ::flock(Fd, LOCK_EX | LOCK_NB) == 0) {
+            if (!StillNamed(Fd, LockName)) {
+                ::close(Fd);
+                continue;
+            }
+            const QFileInfoList Left = QDir(Folder).entryInfoList({QStringLiteral("DC_Zelvo_Tmp*")},
+                                                                  QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+            for (const QFileInfo& F : Left)
+                QFile::remove(F.absoluteFilePath());
+        }
+        // Waits while another copy that starts sweeps; then held as long as the program runs.
+        while (::flock(Fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+        if (!StillNamed(Fd, LockName)) {
+            ::close(Fd);
+            continue;
+        }
+        Held.Files.insert(Key, {Fd, LockName});
+        return true;
     }
-    // Waits while another copy that starts sweeps; then held as long as the program runs.
-    while (::flock(Fd, LOCK_SH) != 0 && errno == EINTR) {
+}
+
+void ReleaseResultFolders() {
+    THeldFolders& Held = HeldFolders();
+    std::lock_guard Guard(Held.Lock);
+    for (const auto& [Fd, Name] : std::as_const(Held.Files)) {
+        // The last copy to end takes the lock file with it; one another running copy holds stays.
+        if (::flock(Fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(Fd, Name)) ::unlink(Name.constData());
+        ::close(Fd);
     }
-    Held.insert(Key, Fd);
-    return true;
+    Held.Files.clear();
 }

@@ -29,6 +29,9 @@ public:
 // no other copy of the program sweeps it; with Sweep, and no other running copy holding it, the result files
 // earlier runs left there are deleted first. False, with Error, when the folder cannot be had.
 bool HoldResultFolder(const QString& Folder, bool Sweep, QString& Error);
+// At the program's end: the folders are let go, and the lock file of a folder no other running copy holds is
+// removed.
+void ReleaseResultFolders();
 
 // The index file that belongs to a row stream file: the same path with ".qmr" for its extension.
 QString DCIndexFileName(const QString& RowFileName);

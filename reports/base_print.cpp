@@ -19,6 +19,7 @@
 #include "ui/datacompare/dc_row_model.h"
 #include "widgets/editor/text_compare_engine.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,11 +62,11 @@ bool WriteCopy(const QString& FileName, const QString& Text, QString& Error) {
         return false;
     }
     const QByteArray Bytes = Text.toUtf8();
-    if (F.write(Bytes) == Bytes.size() && F.flush()) {
+    if (WriteAllTo(F, Bytes.constData(), Bytes.size(), Error) && FlushWhole(F, Error)) {
         F.close();
         if (F.error() == QFileDevice::NoError) return true;
+        Error = F.errorString();
     }
-    Error = F.errorString();
     F.close();
     F.remove();
     return false;
@@ -82,19 +83,22 @@ bool HasCopy(const QString& FileName) {
 bool WriteReportFile(const QString& FileName, bool Fresh, const THtmlBuffer& Text, QString& Error) {
     if (Fresh) {
         QFile F(FileName);
-        if (F.open(QIODevice::WriteOnly | QIODevice::Truncate) && Text.WriteTo(F) && F.flush()) {
-            F.close();
-            if (F.error() == QFileDevice::NoError) return true;
+        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            Error = F.errorString();
+            return false;
         }
+        if (!Text.WriteTo(F, Error) || !FlushWhole(F, Error)) return false;
+        F.close();
+        if (F.error() == QFileDevice::NoError) return true;
         Error = F.errorString();
         return false;
     }
     QSaveFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly) || !Text.WriteTo(F)) {
+    if (!F.open(QIODevice::WriteOnly)) {
         Error = F.errorString();
         return false;
     }
-    return CommitWholeFile(F, Error);
+    return Text.WriteTo(F, Error) && CommitWholeFile(F, Error);
 }
 
 QString IdPrefix(const QString& GroupName) {
@@ -440,16 +444,24 @@ bool TBasePrint::Finish(bool Saved, const QString& Name, bool ExecSummary) {
         return true;
     }
     CurPMItem->AlertMsg = ErrorMsg;
-    if (ExecSummary) CurPMItem->ItemStatus = psInternalFail;
-    PostToAllForms(MakeMessageRec(ExecSummary ? ZM_RunEnded : ZM_RunState, 0, CurPMItem->ID));
+    // An On Completion step fails its run itself, once.
+    const bool EndsRun = ExecSummary && !AsOnCompEvent;
+    if (EndsRun) CurPMItem->ItemStatus = psInternalFail;
+    PostToAllForms(MakeMessageRec(EndsRun ? ZM_RunEnded : ZM_RunState, 0, CurPMItem->ID));
     return false;
 }
 
 bool TBasePrint::WritePictures(const QString& Folder, const QStringList& Names, bool OnlyMissing, QString& Error) {
     for (const QString& N : Names) {
         if (OnlyMissing && QFileInfo::exists(Folder + N)) continue;
-        if (!DrawReportPicture(N).save(Folder + N, "PNG")) {
-            Error = QStringLiteral("Cannot write %1").arg(Folder + N);
+        QByteArray Png;
+        QBuffer Out(&Png);
+        if (!Out.open(QIODevice::WriteOnly) || !DrawReportPicture(N).save(&Out, "PNG")) {
+            Error = QStringLiteral("Cannot draw %1").arg(N);
+            return false;
+        }
+        if (QString Why; !WriteWholeFile(Folder + N, Png, Why)) {
+            Error = QStringLiteral("Cannot write %1: %2").arg(Folder + N, Why);
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "reports/html_buffer.h"
 
+#include "platform/os/whole_file.h"
+
 #include <QIODevice>
 #include <algorithm>
 #include <charconv>
@@ -102,11 +104,9 @@ void THtmlBuffer::AppendNumber(qint64 Value) {
     FSize = std::to_chars(Out, Out + 24, Value).ptr - FData.get();
 }
 
-bool THtmlBuffer::WriteTo(QIODevice& Device) const {
+bool THtmlBuffer::WriteTo(QIODevice& Device, QString& Error) const {
     constexpr qsizetype Block = qsizetype(4) << 20;
-    for (qsizetype At = 0; At < FSize; At += Block) {
-        const qsizetype N = std::min(Block, FSize - At);
-        if (Device.write(FData.get() + At, N) != N) return false;
-    }
+    for (qsizetype At = 0; At < FSize; At += Block)
+        if (!WriteAllTo(Device, FData.get() + At, std::min(Block, FSize - At), Error)) return false;
     return true;
 }

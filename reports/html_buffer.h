@@ -4,6 +4,7 @@
 // the same pass. Large reports are written from it as they stand, without a second copy.
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,7 @@ public:
 
     QByteArray ToByteArray() const { return QByteArray(Data(), Size()); }
     // Writes the whole text in blocks of a few megabytes; false when the device refuses one.
-    bool WriteTo(QIODevice& Device) const;
+    bool WriteTo(QIODevice& Device, QString& Error) const;
 
 private:
     // Makes room for Length more bytes and answers where they go.

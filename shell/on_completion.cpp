@@ -90,6 +90,14 @@ void FailItemRun(TProjectListItem& Item, const QString& Why, TItemStatus Status,
     PostToForms(ZM_RunEnded, 0, Item.ID);
 }
 
+void FailCompletionStep(TProjectListItem& Item, const QString& Reason) {
+    QString Why = Reason.trimmed();
+    Why.replace(QStringLiteral("\r\n"), QStringLiteral(": ")).replace(u'\n', QStringLiteral(": "));
+    if (const TCompleteItem* Step = Item.NextOnCom())
+        Why = CompletionActionName(Step->ActionID) + QStringLiteral(": ") + Why;
+    FailItemRun(Item, Why);
+}
+
 QString ReportPrefix(int PrintAction) {
     switch (PrintAction) {
     case paCompSchema:
@@ -343,7 +351,7 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
     }
 
     ProjectItem->WriteNextOnCom(Next);
-    if (List->WantStop || (Next->ErrorAction == caStopOnError && Next->ErrorThreshold < List->LastErrorCount)) {
+    if (List->WantStop || (Next->ErrorAction == caStopOnError && Next->ErrorThreshold < List->RunErrorCount())) {
         if (!List->WantStop) {
             LogLine(List, QStringLiteral("On Completion ended - Error threshold reached."));
             if (!QuietMode()) {
@@ -415,7 +423,7 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
             break;
         case 8:
         case 9:
-            RunNextProject(ProjectItem, Next, !(Next->ErrorThreshold < List->LastCompFail + List->LastErrorCount));
+            RunNextProject(ProjectItem, Next, !(Next->ErrorThreshold < List->LastCompFail + List->RunErrorCount()));
             break;
         case 11:
         case 12:
@@ -451,7 +459,7 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
                 OnCompStepDone(ID, QStringLiteral("a data report needs a data print action"));
             break;
         case 8:
-            RunNextProject(ProjectItem, Next, !(Next->ErrorThreshold < List->LastCompFail + List->LastDErrorCount));
+            RunNextProject(ProjectItem, Next, !(Next->ErrorThreshold < List->LastCompFail + List->RunErrorCount()));
             break;
         case 14:
             SendStatus(ID, QStringLiteral("On Completion: Running bulk export"));
@@ -547,7 +555,7 @@ void TTabManager::ExecOnCompScript(TProjectListItem* ProjectItem, TCompleteItem*
     }
     WriteLogLine(QStringLiteral("Begin execute a script"));
     WriteLogLine(QStringLiteral("Script starts with : %1").arg(Script.left(30)));
-    if (!Next->ExecAlways && List && List->LastErrorCount > 0) {
+    if (!Next->ExecAlways && List && List->RunErrorCount() > 0) {
         Stop(QStringLiteral("Executing script stopped due to prior errors and always execute is switched off"));
         return;
     }

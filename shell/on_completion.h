@@ -25,6 +25,9 @@ int StrongerExitCode(int A, int B);
 // the log says why, and the run's end is posted under the item's ID (a quiet run ends with -1, the reason on
 // standard error). StateCode goes with the state message. The caller still ends a step it was in.
 void FailItemRun(TProjectListItem& Item, const QString& Why, TItemStatus Status = psInternalFail, int StateCode = 0);
+// A step that could not make its file (a report, a snapshot) fails the run so, named by its action, with Reason (the
+// system's own) on one line.
+void FailCompletionStep(TProjectListItem& Item, const QString& Reason);
 
 // The existing files of the e-mail item's attachment list, in its order; entries that name no file are dropped.
 // ProjectFolder is the run project's folder.

@@ -172,6 +172,7 @@ int RunProgram(int Argc, char** Argv) {
         TProgramEntry Entry(std::move(Options));
         if (Entry.Start()) Code = Entry.Exec();
     }
+    ReleaseResultFolders();
     // A quiet run whose project list or run history was not written has not done its work.
     if (QuietMode() && ListSaveFailed()) Code = StrongerExitCode(Code, -1);
     // A quiet run's watchdog may still be asking a server that does not answer; its thread uses the program's

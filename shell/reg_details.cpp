@@ -7,6 +7,7 @@
 #include "core/project/message_ids.h"
 #include "core/settings/system_settings.h"
 #include "platform/os/settings_store.h"
+#include "platform/os/whole_file.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -142,6 +143,9 @@ void WriteRunError(const TSystemSettings* Settings, const QString& Text) {
 }
 
 void AppendErrorLog(const QString& LogFile, const QString& Text) {
+    // It holds the statements that failed: a new log is its owner's alone.
+    QString Ignored;
+    CreateNewFile(LogFile, Ignored, true);
     QFile Log(LogFile);
     if (Log.open(QIODevice::Append | QIODevice::Text))
         Log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + Text + u'\n').toUtf8());

@@ -455,11 +455,14 @@ void TTabManager::InternalCloseTab(int Index) {
             BroadcastToForms(M, false);
             if (IsRunKind(Kind)) {
                 if (Item->RunProject) {
-                    // Workers stop before the objects they deliver into go.
+                    // Workers stop before the objects they deliver into go. The stop lets queued messages run,
+                    // and one of them may have closed the run (a failed step's end) and its project meanwhile.
                     FControlUnit->StopThreadforProject(Item->ID, true);
-                    if (const TOnCompletion* List = Item->RunProject->OnCompletion())
-                        Item->LastRunCode = QuietExitCode(*List);
-                    TControlUnit::KillRunProject(std::move(Item->RunProject));
+                    if (Item->RunProject) {
+                        if (const TOnCompletion* List = Item->RunProject->OnCompletion())
+                            Item->LastRunCode = QuietExitCode(*List);
+                        TControlUnit::KillRunProject(std::move(Item->RunProject));
+                    }
                     (Kind == ttDataCompare ? Item->DataRunning : Item->Running) = false;
                     PostToAllForms(MakeMessageRec(ZM_RunState, 0, Item->ID));
                 }

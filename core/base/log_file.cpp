@@ -54,7 +54,10 @@ bool CreateLogFile(const QString& fileName, bool append, bool noHeader) {
         gLog.File = std::move(file);
     } else {
         auto file = std::make_unique<QSaveFile>(fileName);
-        if (!file->open(QIODevice::WriteOnly) || file->write("\xFF\xFE", 2) != 2) return false;
+        // A log holds the statements of the runs: only its owner reads it.
+        if (!file->open(QIODevice::WriteOnly) ||
+            !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file->write("\xFF\xFE", 2) != 2)
+            return false;
         gLog.File = std::move(file);
     }
     if (noHeader) return true;

@@ -180,11 +180,12 @@ void TBaseXML::SaveToFile(const QString& AFileName, QByteArray* Written) {
     const std::string text = out.str();
     QSaveFile file(AFileName);
     QString Error;
-    if (!OpenOwnerOnly(file))
+    bool Ok = OpenOwnerOnly(file);
+    if (!Ok)
         Error = file.errorString();
-    else if (file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size()))
-        Error = file.errorString();
-    if (!Error.isEmpty() || !CommitWholeFile(file, Error))
+    else
+        Ok = WriteAllTo(file, text.data(), qint64(text.size()), Error);
+    if (!Ok || !CommitWholeFile(file, Error))
         throw EZelvoError(QStringLiteral("Cannot write \"%1\": %2").arg(AFileName, Error));
     if (Written) *Written = QByteArray(text.data(), qsizetype(text.size()));
 }

@@ -129,7 +129,8 @@ bool TPFXMLNode::WriteNode(bool AsEnd) {
     }
     QByteArray piece;
     AppendTo(piece, AsEnd);
-    return FFS->write(piece) == piece.size();
+    QString Error;
+    return WriteAllTo(*FFS, piece.constData(), piece.size(), Error);
 }
 
 void TPFXMLNode::Clear() {
@@ -165,7 +166,7 @@ void TPFXMLNodes::SetAddCRLF(bool Value) {
 bool TPFXMLNodes::Flush() {
     if (!FFS) return false;
     if (!FOut.isEmpty()) {
-        if (FFS->write(FOut) != FOut.size()) FFailed = true;
+        if (QString Error; !WriteAllTo(*FFS, FOut.constData(), FOut.size(), Error)) FFailed = true;
         FOut.clear();
     }
     return !FFailed;

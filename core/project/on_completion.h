@@ -162,6 +162,9 @@ public:
     bool WantStop = false;
     QString ActualLogFilename;
 
+    // The errors of the run's scripts, schema and data: what every error gate of the list reads.
+    int RunErrorCount() const { return LastErrorCount + LastDErrorCount; }
+
     TCompletionParent* ParentProject() const { return FParent; }
     void SetParentProject(TCompletionParent* Value) { FParent = Value; }
 

@@ -40,10 +40,11 @@ namespace {
 bool WriteBytes(const QString& FileName, const QByteArray& Bytes, QString& Error) {
     // The old file stays until the new one is complete.
     QSaveFile f(FileName);
-    if (!OpenOwnerOnly(f) || f.write(Bytes) != Bytes.size()) {
+    if (!OpenOwnerOnly(f)) {
         Error = f.errorString();
         return false;
     }
+    if (!WriteAllTo(f, Bytes.constData(), Bytes.size(), Error)) return false;
     return CommitWholeFile(f, Error);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -713,4 +714,12 @@ QString MaskSqlLiterals(const QString& Sql, TLangType Lang, int MaxChars) {
             ++I;
     }
     return Out.left(MaxChars);
+}
+
+QString MaskSqlSecrets(const QString& Sql, TLangType Lang, int MaxChars) {
+    // A password follows the word that names it: a word past the masked text's end has its secret past it too.
+    const QString Masked = MaskSqlLiterals(Sql, Lang, MaxChars);
+    static const QRegularExpression Secret(QStringLiteral(R"(\b(?:IDENTIFIED|PASSWORD)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return Secret.match(Masked).hasMatch() ? Masked : Sql.left(std::max(MaxChars, 0));
 }

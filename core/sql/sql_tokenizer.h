@@ -173,3 +173,6 @@ private:
 // comments as MySQL reads them (not nested, a versioned /*!...*/ run or skipped); SQL Server's double quotes as
 // strings; Oracle's q'...' strings and its comments, not nested. Text past a cut inside a literal is masked to the end.
 QString MaskSqlLiterals(const QString& Sql, TLangType Lang, int MaxChars);
+// A statement as a message or log shows it, at most MaxChars characters: as it stands, unless it names a password (the
+// word IDENTIFIED or PASSWORD outside its literals and comments), which shows with every literal masked as above.
+QString MaskSqlSecrets(const QString& Sql, TLangType Lang, int MaxChars);

@@ -209,6 +209,19 @@ TEST(LoadFrameScriptMySql, TwoSelectsStreamTwoResults) {
     EXPECT_FALSE(Db->Connected());
 }
 
+// Script run on the test server by the base connection, its rows in Events; WarnUnchanged as a data script's run
+// sets it. Returns the run's ErrorMsg.
+QString RunOnServer(const TMariaDbTestServer& Server, const QString& Script, bool WarnUnchanged, TDataEvents& Events) {
+    auto Db = CreateDbConnection(MariaDbParams(Server));
+    TMySQLConnection Settings;
+    Settings.WarnUnchangedRows = WarnUnchanged;
+    TDacPhysicalConnect Conn(*Db, "IFNULL");
+    Conn.SetConnection(&Settings);
+    Events.Attach(Conn);
+    EXPECT_TRUE(Conn.ProcessScriptBlock(Script));
+    return Conn.ErrorMsg();
+}
+
 // A data script's row statement that finds no row to change (a key that differs by case only on a case-sensitive
 // target, a row that is gone) is a warning with its line; any other script runs such a statement without a word.
 TEST(LoadFrameScriptMySql, ADataScriptRowStatementThatChangesNoRowWarnsWithItsLine) {
@@ -224,15 +237,8 @@ TEST(LoadFrameScriptMySql, ADataScriptRowStatementThatChangesNoRowWarnsWithItsLi
                        "UPDATE t SET v=7 WHERE v>100;\n");
     for (const bool DataScript : {true, false}) {
         SCOPED_TRACE(DataScript ? "a data script" : "another script");
-        auto Db = CreateDbConnection(MariaDbParams(Server));
-        TMySQLConnection Settings;
-        Settings.WarnUnchangedRows = DataScript;
-        TDacPhysicalConnect Conn(*Db, "IFNULL");
-        Conn.SetConnection(&Settings);
         TDataEvents Events;
-        Events.Attach(Conn);
-        EXPECT_TRUE(Conn.ProcessScriptBlock(Script));
-        EXPECT_EQ(Conn.ErrorMsg(), "");
+        EXPECT_EQ(RunOnServer(Server, Script, DataScript, Events), "");
         QStringList Warned;
         int Executed = 0;
         for (const TDataEvents::TRow& R : Events.Rows) {
@@ -252,6 +258,33 @@ TEST(LoadFrameScriptMySql, ADataScriptRowStatementThatChangesNoRowWarnsWithItsLi
                                        "No row was changed (Line:8)\r\nIn: UPDATE t SET v=7 WHERE v>100;"}));
         EXPECT_EQ(Executed, 4);
     }
+}
+
+// A password in a statement the run writes out (a failure's "In:", a warning of a row statement) is masked there, and
+// so in every log and on standard error that show the run's rows.
+TEST(LoadFrameScriptMySql, APasswordInAStatementShownIsMasked) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    const QString Script = QStringLiteral("CREATE TEMPORARY TABLE t (id INT PRIMARY KEY, pw VARCHAR(100));\n"
+                                          "UPDATE t SET pw = PASSWORD('zkw1') WHERE id = 1;\n"
+                                          "ALTER USER no_such_login@'%' IDENTIFIED BY 'zkw2';\n"
+                                          "SET PASSWORD FOR no_such_login@'%' = PASSWORD('zkw3');\n"
+                                          "UPDATE t SET pw = 'plain' WHERE id = 2;\n");
+    TDataEvents Events;
+    const QString ErrorMsg = RunOnServer(Server, Script, true, Events);
+    QStringList Shown;
+    for (const TDataEvents::TRow& R : Events.Rows)
+        if (R.Cells.size() == 2 && R.Cells[1] != "0") Shown << R.Cells[0];
+    ASSERT_EQ(Shown.size(), 4) << Shown.join(u'\n').toStdString();
+    for (const QString& S : Shown)
+        EXPECT_FALSE(S.contains(u"zkw")) << S.toStdString();
+    EXPECT_FALSE(ErrorMsg.contains(u"zkw")) << ErrorMsg.toStdString();
+    EXPECT_EQ(Shown[0], "No row was changed (Line:2)\r\nIn: UPDATE t SET pw = PASSWORD('...') WHERE id = '...';");
+    EXPECT_TRUE(Shown[1].endsWith("\r\nIn: ALTER USER no_such_login@'...' IDENTIFIED BY '...';"))
+        << Shown[1].toStdString();
+    EXPECT_TRUE(Shown[2].endsWith("\r\nIn: SET PASSWORD FOR no_such_login@'...' = PASSWORD('...');"))
+        << Shown[2].toStdString();
+    // A statement that names no password shows as it was sent.
+    EXPECT_EQ(Shown[3], "No row was changed (Line:5)\r\nIn: UPDATE t SET pw = 'plain' WHERE id = 2;");
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "core/model/data_compare_result.h"
 #include "core/options/data_export_options.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
@@ -156,6 +158,22 @@ TEST_F(DCStoredResult, CsvExportQuotesTextsDoublesTheQualifierAndAppendsBare) {
     EXPECT_EQ(Read(File), "\xEF\xBB\xBF\"id\",\"name\",\"amount\"\r\n" + Body);
     EXPECT_EQ(D.ExportData(File, 2, 1, &Header, &Export, true), 1);
     EXPECT_EQ(Read(File), "\xEF\xBB\xBF\"id\",\"name\",\"amount\"\r\n" + Body + "3,\"\",7\r\n");
+}
+
+// On a disk without room an export fails with the system's reason and leaves the old file as it was.
+TEST_F(DCStoredResult, AnExportOnAFullDiskFailsAndKeepsWhatTheFileHeld) {
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    const QString Csv = Disk.Plant("out.csv", "the last export\r\n");
+    TDC_Data D;
+    ASSERT_TRUE(D.Open(Path, true));
+    QString File = Disk / "out.txt";
+    Disk.Fill();
+    EXPECT_EQ(D.ExportData(File, 0, 1, &Header, &Export, false), 0);
+    Disk.Free();
+    EXPECT_TRUE(D.ExportError.contains(Disk.NoRoomText()) && !D.ExportError.isEmpty()) << D.ExportError.toStdString();
+    EXPECT_EQ(Read(Csv), "the last export\r\n");
+    EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files), QStringList{"out.csv"});
 }
 
 TEST_F(DCStoredResult, SideBySideExportWritesEachChangedPairOnce) {

@@ -593,6 +593,28 @@ TEST(DCResultFiles, AHeldTempFolderIsSweptOnlyByTheFirstCopy) {
     EXPECT_FALSE(Error.isEmpty());
 }
 
+// The last copy to end takes the folder's lock file with it; while another running copy holds the folder it stays,
+// and a copy that holds the folder after it went makes it again.
+TEST(DCResultFiles, TheLastCopyToEndTakesTheLockFileWithIt) {
+    QTemporaryDir Dir;
+    const QString Folder = Dir.filePath(QStringLiteral("Temp/"));
+    const QString Lock = Folder + QStringLiteral("Zelvo_Temp.lock");
+    QString Error;
+    ASSERT_TRUE(HoldResultFolder(Folder, true, Error)) << Error.toStdString();
+    const int Other = ::open(QFile::encodeName(Lock).constData(), O_RDWR);
+    ASSERT_GE(Other, 0);
+    ASSERT_EQ(::flock(Other, LOCK_SH | LOCK_NB), 0);
+    ReleaseResultFolders();
+    EXPECT_TRUE(QFileInfo::exists(Lock)) << "another copy still holds the folder";
+    ::close(Other);
+    for (int Round = 0; Round < 2; ++Round) {
+        ASSERT_TRUE(HoldResultFolder(Folder, true, Error)) << Error.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(Lock)) << Round;
+        ReleaseResultFolders();
+        EXPECT_FALSE(QFileInfo::exists(Lock)) << Round;
+    }
+}
+
 TEST(DCResultFiles, MissingFileIsNamed) {
     TChainFiles Files;
     QFile::remove(Files.F.Path);

@@ -11,6 +11,7 @@
 #include "core/project/dc_table.h"
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
+#include "core/script/script_exec.h"
 #include "core/settings/system_settings.h"
 #include "datacompare/data_script.h"
 #include "mysql/mysql_library.h"
@@ -18,6 +19,7 @@
 #include "mysql/mysql_physical_connect.h"
 #include "schema/mysql/mysql_schema.h"
 #include "tests/mysql/mysql_test_db.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/mariadb_client.h"
 #include "tests/support/severing_proxy.h"
 
@@ -597,7 +599,10 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAfterALostConnectionOrAreKeptInAFile) {
         EXPECT_EQ(Client(Rows), u"1");
         if (LinkBack) {
             EXPECT_EQ(Triggers(), Before) << Errors.join(u'\n').toStdString();
-            EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
+            // The lost connection is one error, whatever statement met it.
+            ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
+            EXPECT_TRUE(Errors[0].startsWith(QLatin1String("The connection to the server was lost at line")))
+                << Errors[0].toStdString();
             EXPECT_FALSE(QFileInfo::exists(Kept));
             continue;
         }
@@ -790,8 +795,8 @@ TEST_F(DCMySQLRoundTrip, TheKeptTriggersFileRunsInTheClientAndMakesEachTriggerAs
         EXPECT_TRUE(LastRunMsg.contains(QLatin1String("The connection to the server was lost at line")))
             << LastRunMsg.toStdString();
         EXPECT_FALSE(LastRunMsg.contains(QLatin1String("trigger"), Qt::CaseInsensitive)) << LastRunMsg.toStdString();
-        // the statement and the loss
-        EXPECT_EQ(Errors.size(), 2) << Errors.join(u'\n').toStdString();
+        // the loss, counted once
+        EXPECT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
         EXPECT_EQ(Triggers(), Before);
         EXPECT_FALSE(QFileInfo::exists(Kept));
         EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.pc").arg(Tgt->Name())), u"0");
@@ -864,6 +869,59 @@ TEST_F(DCMySQLRoundTrip, ALinkLostAtTheRollbackOfAFailedBlockEndsTheRun) {
     const QString Kept =
         QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
     EXPECT_FALSE(QFileInfo::exists(Kept));
+}
+
+// A script the disk had no room for is not there at all and the failure says why; a script cut off before its
+// closing section is refused by the runner before any of it runs, so the triggers it would take off stay.
+TEST_F(DCMySQLRoundTrip, AScriptNotWrittenWholeIsNeitherKeptNorRun) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"));
+    }
+    Src->Exec(QStringLiteral("INSERT INTO tr VALUES (1, 'a'), (2, 'b')"));
+    Tgt->Exec(QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW "
+                             "SET NEW.v = UPPER(NEW.v)"));
+    const QString Trigger = TriggerAsCreated(*Tgt, QStringLiteral("tr_bi"));
+    ASSERT_FALSE(Trigger.isEmpty());
+    Compare();
+
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    Settings.WriteScriptfolder(Disk.Path());
+    Disk.Fill();
+    const auto [Status, Msg] = ScriptAnswer();
+    Disk.Free();
+    EXPECT_NE(Status, rsOK);
+    EXPECT_TRUE(Msg.contains(QLatin1String("could not be written")) && Msg.contains(Disk.NoRoomText()))
+        << Msg.toStdString();
+    EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files), QStringList());
+
+    const QString File = Script();
+    ASSERT_TRUE(File.startsWith(Disk.Path())) << File.toStdString();
+    const QString Whole = Text(File);
+    const qsizetype Tail = Whole.indexOf(KScriptTailStart);
+    ASSERT_GT(Tail, 0) << Whole.toStdString();
+    for (const qsizetype Cut : {Tail, Tail / 2}) {
+        const QString CutFile = Dir.filePath(QStringLiteral("cut.sql"));
+        QFile F(CutFile);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        F.write(Whole.left(Cut).toUtf8());
+        F.close();
+        const QStringList Errors = RunOnTarget(CutFile);
+        ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
+        EXPECT_EQ(Errors[0], QStringLiteral("The script %1 was cut short: it announces a closing section that is not "
+                                            "there. Nothing of it was run")
+                                 .arg(CutFile));
+        EXPECT_EQ(LastRunRows, QStringList()) << Cut;
+        EXPECT_EQ(TriggerAsCreated(*Tgt, QStringLiteral("tr_bi")), Trigger);
+        EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.tr").arg(Tgt->Name())), u"0");
+    }
+    // The whole script runs as ever.
+    EXPECT_EQ(RunOnTarget(File), QStringList());
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.tr").arg(Tgt->Name())), u"2");
+    EXPECT_EQ(TriggerAsCreated(*Tgt, QStringLiteral("tr_bi")), Trigger);
 }
 
 // A DATE mapped to a DATETIME is the same value at midnight; a day or a time that differs is scripted, and the

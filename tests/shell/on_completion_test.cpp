@@ -488,6 +488,72 @@ TEST_F(OnCompletion, ScriptStopTexts) {
     EXPECT_EQ(Forms.Count(ZM_CompletionStepDone), int(Cases.size()));
 }
 
+// The error gates read one count of the run's errors: the schema script's and the data script's together.
+struct TGateCase {
+    const char* Name;
+    TProjectType Type;
+    int Script, Data, Threshold;
+    bool Stops;
+};
+void PrintTo(const TGateCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class OnCompletionGates : public OnCompletionFixture, public testing::WithParamInterface<TGateCase> {};
+
+TEST_P(OnCompletionGates, StopOnErrorRunProjectAndExecuteAScriptCountEveryScriptError) {
+    const TGateCase& C = GetParam();
+    ControlUnitCommand() = [](TCUAction, TProjectListItem*, TBaseConnection*, TJobCaller*, TPersistent*,
+                              const QVector<TEventRec>&) { return true; };
+    TProjectListItem* Next = Runs.List.Add();
+    Next->ProjectName = "Follow";
+    Next->ID = 7;
+    const auto Begin = [&] {
+        TProjectListItem* I = Start(C.Type);
+        List->LastErrorCount = C.Script;
+        List->LastDErrorCount = C.Data;
+        return I;
+    };
+    TProjectListItem* I = Begin();
+    TCompleteItem* Gate = AddStep(C.Type == ptDataCompare ? 5 : 3);
+    Gate->PrintAction = paDataDetail;
+    Gate->ErrorAction = caStopOnError;
+    Gate->ErrorThreshold = C.Threshold;
+    H.Mgr->PerformOnComplete(I, Gate, 0);
+    PumpFor(10);
+    EXPECT_EQ(Log().contains("On Completion ended - Error threshold reached."), C.Stops) << Log().toStdString();
+    EXPECT_EQ(List->WantStop, C.Stops);
+
+    I = Begin();
+    TCompleteItem* Run = AddStep(8);
+    Run->ItemName = "Follow";
+    Run->ErrorAction = caStopOnError;
+    Run->ErrorThreshold = C.Threshold;
+    H.Mgr->PerformOnComplete(I, Run, 0);
+    PumpFor(10);
+    EXPECT_EQ(Runs.Ran, C.Stops ? QStringList() : QStringList({"Follow"}));
+
+    QFile::remove(Dir.filePath("oc.log"));
+    I = Begin();
+    TCompleteItem* Exec = ScriptStep("UPDATE t SET a = 1");
+    Exec->ExecAlways = false;
+    H.Mgr->PerformOnComplete(I, Exec, 0);
+    PumpFor(10);
+    EXPECT_EQ(Log().contains("Executing script stopped due to prior errors and always execute is switched off"),
+              C.Script + C.Data > 0)
+        << Log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ErrorCounts, OnCompletionGates,
+                         testing::Values(TGateCase{"NoErrors", ptDataCompare, 0, 0, 0, false},
+                                         TGateCase{"DataScriptErrors", ptDataCompare, 0, 3, 0, true},
+                                         TGateCase{"SchemaScriptErrorsOfADataProject", ptDataCompare, 2, 0, 0, true},
+                                         TGateCase{"BothUpToTheThreshold", ptDataCompare, 1, 2, 3, false},
+                                         TGateCase{"BothPastTheThreshold", ptDataCompare, 1, 3, 3, true},
+                                         TGateCase{"SchemaScriptErrors", ptSchemaCompare, 2, 0, 1, true},
+                                         TGateCase{"SchemaProjectUpToTheThreshold", ptSchemaCompare, 2, 0, 2, false}),
+                         [](const testing::TestParamInfo<TGateCase>& I) { return std::string(I.param.Name); });
+
 TEST_F(OnCompletion, ScriptWaitTurns) {
     // The worker stand-in finishes after Finish turns (never when negative).
     int Finish = -1;

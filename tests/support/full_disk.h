@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -31,10 +32,17 @@ public:
     bool Mounted() const { return FMounted; }
     QString Path() const { return FPath; }
     QString operator/(const QString& Name) const { return FPath + QLatin1Char('/') + Name; }
+    // Name on the disk holding Bytes, as a file that was there before the disk filled; its path.
+    QString Plant(const QString& Name, const QByteArray& Bytes) const {
+        QFile F(*this / Name);
+        if (F.open(QIODevice::WriteOnly)) F.write(Bytes);
+        return F.fileName();
+    }
     // What a saving error says of the lack of room (a short write under the limit gives no reason of its own).
     QString NoRoomText() const { return FMounted ? QStringLiteral("No space left") : QString(); }
 
-    void Fill() {
+    // Leave: bytes still free after (the tmpfs only), so that a write finds room for a part of what it writes.
+    void Fill(qint64 Leave = 0) {
         if (!FMounted) {
             FOldXfsz = std::signal(SIGXFSZ, SIG_IGN);
             ::getrlimit(RLIMIT_FSIZE, &FOldLimit);
@@ -51,6 +59,7 @@ public:
         const QByteArray Byte(1, 'f');
         while (Filler.write(Byte) == 1) {
         }
+        if (Leave > 0) Filler.resize(std::max<qint64>(0, Filler.size() - Leave));
     }
     void Free() {
         if (FLimited) {

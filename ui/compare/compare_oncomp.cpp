@@ -15,9 +15,11 @@
 #include "core/settings/base_connection.h"
 #include "core/settings/file_schema.h"
 #include "core/settings/system_settings.h"
+#include "shell/on_completion.h"
 #include "ui/compare/schema_compare_form.h"
 #include "widgets/control_helpers.h"
 #include "widgets/drop_down.h"
+#include "widgets/file_save_note.h"
 #include "widgets/grad_button.h"
 #include "widgets/notes.h"
 
@@ -176,6 +178,7 @@ void TfSchemaCompare::OnCompReport(int Msg, bool UseTarget) {
         ReportError = QStringLiteral("no On Completion item");
     if (Ok && !(Next && Next->HideTab)) PostToAllForms(MakeMessageRec(ZM_ReportBuilt, 9, ID));
     if (!Ok && Project) OnCompLogLine(Project->OnCompletion(), QStringLiteral("Report not made: ") + ReportError);
+    if (!Ok) FailCompletionStep(*CurPMItem, ReportError);
     if (Ok && Next) Next->ActualFileName = CurPMItem->FileToPrint;
     if (Ok && Project) OnCompLogLine(Project->OnCompletion(), QStringLiteral("Report made: ") + CurPMItem->FileToPrint);
     IsOnCompletion = false;
@@ -193,10 +196,12 @@ void TfSchemaCompare::OnCompSnapshot(bool IsSource) {
             if (SaveSnapshot(IsSource, Name, IsSource)) {
                 Next->ActualFileName = Name;
                 if (Project) OnCompLogLine(Project->OnCompletion(), QStringLiteral("Snapshot file %1 saved").arg(Name));
-            } else if (Project)
-                OnCompLogLine(Project->OnCompletion(),
-                              QStringLiteral("Snapshot file %1 failed to save: %2")
-                                  .arg(Name, ReportError.isEmpty() ? QStringLiteral("no schema") : ReportError));
+            } else {
+                const QString Why = QStringLiteral("Snapshot file %1 failed to save: %2")
+                                        .arg(Name, ReportError.isEmpty() ? QStringLiteral("no schema") : ReportError);
+                if (Project) OnCompLogLine(Project->OnCompletion(), Why);
+                FailCompletionStep(*CurPMItem, Why);
+            }
         } else if (Project) {
             OnCompLogLine(Project->OnCompletion(), QStringLiteral("Snapshot not saved: the item names no file"));
         }
@@ -252,15 +257,10 @@ void TfSchemaCompare::bLogClick() {
                              ? ChooseSaveFile(QString(), QStringLiteral("Txt|*.txt"), QStringLiteral(".txt"))
                              : AskSaveFileName(this, QString(), QStringLiteral("Txt|*.txt"), QStringLiteral(".txt"));
     if (Name.isEmpty()) return;
-    QFile F(Name);
-    if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        ShowNoteMsg(this, QStringLiteral("Could not save the compare log %1").arg(Name), QPixmap(), 10000, true,
-                    nkError);
-        return;
-    }
-    QTextStream Out(&F);
+    QString Text;
     for (const QString& Line : *Project->CompareResults()->LogFile)
-        Out << Line << '\n';
+        Text += Line + u'\n';
+    SaveFileWithNote(this, Name, Text.toUtf8());
 }
 
 void TfSchemaCompare::LockForOmComp(bool DoRelease) {

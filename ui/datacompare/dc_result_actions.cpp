@@ -230,18 +230,20 @@ bool TfDataCompare::RunExport(int Row, int AType, bool WithAlert, int ExportStyl
         Rows = 0;
         Error = QStringLiteral("%1: %2").arg(R->DisplayTarget(), Error);
     }
+    // A file that could not be written whole is a failure, whatever rows went into it before.
+    if (!Error.isEmpty()) Rows = 0;
     LastExportRows = Rows;
     LastExportFile = File;
     if (WithAlert) {
-        if (Rows > 0)
-            Note(QStringLiteral("Export complete, saved %1 rows to %2").arg(Rows).arg(File), nkResult);
-        else if (!Error.isEmpty())
+        if (!Error.isEmpty())
             Note(QStringLiteral("Export failed with %1").arg(Error), nkError);
+        else if (Rows > 0)
+            Note(QStringLiteral("Export complete, saved %1 rows to %2").arg(Rows).arg(File), nkResult);
         else
             Note(QStringLiteral("There were no rows found to export"), nkInfo);
     }
-    FLastExportError = Rows > 0 ? QString() : Error;
-    return Rows > 0 || Error.isEmpty();
+    FLastExportError = Error;
+    return Error.isEmpty();
 }
 
 void TfDataCompare::ExportOne(int Index, int AType, int Style, const QString& Folder, bool SideBySide) {
@@ -515,6 +517,9 @@ void TfDataCompare::PrintData() {
         else if (Item->PrintAction == paDataDetail)
             Done = PrintDataCompare();
         if (Done && !Item->HideTab) BroadcastToForms(MakeMessageRec(ZM_ReportBuilt, 9, CurPMItem->ID), false);
+        if (!Done && CurPMItem)
+            FailCompletionStep(*CurPMItem,
+                               Print->ErrorMsg.isEmpty() ? QStringLiteral("the report was not made") : Print->ErrorMsg);
     }
     if (CurPMItem) PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, CurPMItem->ID));
 }

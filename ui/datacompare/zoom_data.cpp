@@ -1,9 +1,11 @@
 #include "ui/datacompare/zoom_data.h"
 
 #include "core/model/data_compare_types.h"
+#include "core/script/script_file.h"
 #include "ui/datacompare/dc_row_model.h"
 #include "widgets/editor/zelvo_cmp_panel.h"
 #include "widgets/editor/zelvo_edit.h"
+#include "widgets/file_save_note.h"
 #include "widgets/new_button.h"
 
 #include <QFile>
@@ -60,15 +62,8 @@ QString SizeText(const QString& Source, const QString& Target) {
     return QStringLiteral("Source Size: %1 bytes Target Size: %2 bytes").arg(Source.size()).arg(Target.size());
 }
 
-bool SaveValue(const QString& FileName, const QString& Value) {
-    QFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    QByteArray Bytes("\xFF\xFE", 2);
-    for (QChar C : Value) {
-        Bytes.append(char(C.unicode() & 0xFF));
-        Bytes.append(char(C.unicode() >> 8));
-    }
-    return F.write(Bytes) == Bytes.size() && F.flush();
+bool SaveValue(QWidget* Control, const QString& FileName, const QString& Value) {
+    return SaveFileWithNote(Control, FileName, ScriptFileBytes(Value, sffUtf16));
 }
 
 } // namespace ZoomText
@@ -302,7 +297,7 @@ void TfZoomData::SetData() {
 
 void TfZoomData::Save(const QString& Value) {
     const QString Name = AskFileName ? AskFileName() : QFileDialog::getSaveFileName(this, QStringLiteral("Save Text"));
-    if (!Name.isEmpty()) ZoomText::SaveValue(Name, Value);
+    if (!Name.isEmpty()) ZoomText::SaveValue(this, Name, Value);
 }
 
 void TfZoomData::keyPressEvent(QKeyEvent* Event) {

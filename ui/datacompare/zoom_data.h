@@ -33,8 +33,9 @@ QString AsHex(const QString& Value, int LineChars, bool Wrap);
 // A binary literal's bytes as characters (zero bytes as "."), decoded as UTF-8 when Utf.
 QString AsStr(const QString& Value, bool Utf);
 QString SizeText(const QString& Source, const QString& Target);
-// The raw value as UTF-16 little-endian with a byte-order mark; false when the file cannot be written.
-bool SaveValue(const QString& FileName, const QString& Value);
+// The raw value as UTF-16 little-endian with a byte-order mark, written whole; a note on Control (or the main
+// window) says how it went. False when the file could not be written.
+bool SaveValue(QWidget* Control, const QString& FileName, const QString& Value);
 } // namespace ZoomText
 
 // The pair a cell of the grid opens, by the row's status and, side by side, the column's tag.

@@ -5,8 +5,10 @@
 #include "core/project/base_project.h"
 #include "core/project/project_list.h"
 #include "core/project/project_types.h"
+#include "core/script/script_file.h"
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
+#include "platform/os/whole_file.h"
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/schema_view_host.h"
 #include "widgets/editor/rtf_export.h"
@@ -701,17 +703,14 @@ bool TfSchemaDetails::SaveScript(const QString& FName) {
             if (Name.isEmpty()) return false;
         }
         if (QFileInfo(Name).suffix().isEmpty()) Name += QStringLiteral(".sql");
-        QFile F(Name);
-        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EZelvoError(F.errorString());
-        QByteArray Bytes;
-        if (QFileInfo(Name).suffix().toLower() == u"rtf") {
-            Bytes = ExportSelectionRtf(E).toLatin1();
-        } else {
-            const QString Text = E->text();
-            Bytes = QByteArray("\xFF\xFE", 2);
-            Bytes.append(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
+        const QByteArray Bytes = QFileInfo(Name).suffix().toLower() == u"rtf" ? ExportSelectionRtf(E).toLatin1()
+                                                                              : ScriptFileBytes(E->text(), sffUtf16);
+        // Written whole: a disk without room keeps the old file and says why.
+        QString Error;
+        if (!WriteWholeFile(Name, Bytes, Error)) {
+            Note(QStringLiteral("Cannot save the file (%1)").arg(Error), nkError);
+            return false;
         }
-        if (F.write(Bytes) != Bytes.size()) throw EZelvoError(F.errorString());
         if (FName.isEmpty()) Note(QStringLiteral("Saved %1").arg(Name));
         return true;
     } catch (const std::exception& Ex) {

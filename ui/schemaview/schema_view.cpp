@@ -21,6 +21,7 @@
 #include "core/settings/system_settings.h"
 #include "schema/oracle/oracle_schema.h"
 #include "schema/sqlserver/sqlserver_schema.h"
+#include "shell/on_completion.h"
 #include "ui/compare/alerts_form.h"
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/schema_tree.h"
@@ -1073,7 +1074,10 @@ void TfSchemaView::LockForOnComp(bool DoRelease) {
 void TfSchemaView::OnCompPrint() {
     const int ID = CurPMItem->ID;
     TCompleteItem* Next = CurPMItem->NextOnCom();
-    if (PrintSchemaTree(true) && !(Next && Next->HideTab)) PostToAllForms(MakeMessageRec(ZM_ReportBuilt, 9, ID));
+    if (!PrintSchemaTree(true))
+        FailCompletionStep(*CurPMItem, ReportError.isEmpty() ? QStringLiteral("the report was not made") : ReportError);
+    else if (!(Next && Next->HideTab))
+        PostToAllForms(MakeMessageRec(ZM_ReportBuilt, 9, ID));
     PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, ID));
 }
 
@@ -1089,6 +1093,10 @@ void TfSchemaView::OnCompSnapshot() {
     OnCompLogLine(OC, (Saved ? QStringLiteral("Snapshot created for %1 to \"%2\"")
                              : QStringLiteral("Could not create snapshot for %1 to \"%2\""))
                           .arg(CurPMItem->Source, Name));
+    if (!Saved)
+        FailCompletionStep(*CurPMItem, QStringLiteral("Could not create snapshot for %1 to \"%2\": %3")
+                                           .arg(CurPMItem->Source, Name,
+                                                ReportError.isEmpty() ? QStringLiteral("no file named") : ReportError));
     PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, ID));
 }
 

@@ -1,7 +1,9 @@
 #include "ui/schemaview/zoom_detail.h"
 
 #include "core/base/errors.h"
+#include "core/script/script_file.h"
 #include "widgets/editor/zelvo_edit.h"
+#include "widgets/file_save_note.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -224,11 +226,7 @@ bool TfZoomDetail::SaveLeft() {
         const QString Name =
             AskFileName ? AskFileName() : QFileDialog::getSaveFileName(this, QStringLiteral("Save Text"));
         if (Name.isEmpty()) return false;
-        QFile F(Name);
-        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        QByteArray Bytes("\xFF\xFE", 2);
-        Bytes.append(reinterpret_cast<const char*>(fSource.utf16()), fSource.size() * 2);
-        return F.write(Bytes) == Bytes.size();
+        return SaveFileWithNote(this, Name, ScriptFileBytes(fSource, sffUtf16));
     } catch (const std::exception& E) {
         LogSkipped("saving the text", E);
         return false;

@@ -620,10 +620,12 @@ bool TfSvrSync::Run() {
         aRunScript->setEnabled(true);
         return false;
     }
-    if (FileRun)
-        WriteRunLogLines({QStringLiteral("Generating Deployment Script file for execution. Started at ") + Now(),
-                          QStringLiteral("Script filename: %1").arg(DataScriptFilename)});
-    else
+    if (FileRun) {
+        QStringList Lines{QStringLiteral("Generating Deployment Script file for execution. Started at ") + Now()};
+        // A file the run's end deletes is not named: the log would point at nothing.
+        if (!CurPMItem->AutoDeleteDS) Lines << QStringLiteral("Script filename: %1").arg(DataScriptFilename);
+        WriteRunLogLines(Lines);
+    } else
         WriteRunLogLines({QStringLiteral("Starting Deployment Script execution at ") + Now()});
     return false;
 }

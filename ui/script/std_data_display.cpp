@@ -21,6 +21,7 @@
 #include "ui/script/result_rows.h"
 #include "widgets/editor/rtf_export.h"
 #include "widgets/editor/zelvo_edit.h"
+#include "widgets/file_save_note.h"
 #include "widgets/grad_button.h"
 #include "widgets/img_mgr.h"
 #include "widgets/notes.h"
@@ -721,7 +722,8 @@ void TfStdDataDisplay::RunDone() {
     QString Written;
     if (P && LogErrors > 0 && Errors > 0) {
         const QString Name = LogName + (LogErrors == 1 ? QStringLiteral(".txt") : QStringLiteral(".html"));
-        if (SaveGridToFile(Name, LogErrors == 1 ? ssText : ssHTML, true, true)) Written = Name;
+        // The run's error log holds its failed statements: its owner's alone, as the other logs.
+        if (SaveGridToFile(Name, LogErrors == 1 ? ssText : ssHTML, true, true, true)) Written = Name;
     }
     WriteRunLog(!Written.isEmpty(), Written);
     if (OnRunDone) OnRunDone();
@@ -803,16 +805,11 @@ QStringList TfStdDataDisplay::GridLines(TSaveStyle Style, bool IncHeader, bool E
     return Lines;
 }
 
-bool TfStdDataDisplay::SaveGridToFile(const QString& Filename, TSaveStyle Style, bool IncHeader, bool ErrorsOnly) {
+bool TfStdDataDisplay::SaveGridToFile(const QString& Filename, TSaveStyle Style, bool IncHeader, bool ErrorsOnly,
+                                      bool OwnerOnly) {
     if (ActiveDataRows->Rows().isEmpty()) return false;
     const QStringList Lines = GridLines(Style, IncHeader, ErrorsOnly);
-    QString Error;
-    const bool Ok = WriteWholeFile(Filename, (Lines.join(u'\n') + u'\n').toUtf8(), Error);
-    if (Ok)
-        ShowNoteMsg(this, QStringLiteral("Saved %1").arg(Filename), QPixmap(), 4000);
-    else
-        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(Error), QPixmap(), 10000, true, nkError);
-    return Ok;
+    return SaveFileWithNote(this, Filename, (Lines.join(u'\n') + u'\n').toUtf8(), true, nullptr, OwnerOnly);
 }
 
 bool TfStdDataDisplay::SaveScript(const QString& FName) {
@@ -850,12 +847,9 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
         // RTF is ASCII: what lies beyond it is escaped by the export.
         Ok = WriteWholeFile(Name, SelectedRtf().toLatin1(), Error);
     } else if (FScriptFromFile) {
-        if (QFileInfo(Name).absoluteFilePath() != QFileInfo(ScriptFilename).absoluteFilePath()) {
-            QFile::remove(Name);
-            QFile Src(ScriptFilename);
-            Ok = Src.copy(Name);
-            if (!Ok) Error = Src.errorString();
-        }
+        // The user's file is replaced only once the copy is whole on the disk.
+        if (QFileInfo(Name).absoluteFilePath() != QFileInfo(ScriptFilename).absoluteFilePath())
+            Ok = CopyWholeFile(ScriptFilename, Name, Error);
     } else {
         Ok = WriteWholeFile(Name, ScriptFileBytes(DataSQL->text(), Format), Error);
     }

@@ -72,7 +72,8 @@ public:
     // The grid's lines as they are saved; empty for an empty grid.
     QStringList GridLines(TSaveStyle Style, bool IncHeader, bool ErrorsOnly) const;
     // UTF-8; a note tells the outcome.
-    bool SaveGridToFile(const QString& Filename, TSaveStyle Style, bool IncHeader, bool ErrorsOnly);
+    bool SaveGridToFile(const QString& Filename, TSaveStyle Style, bool IncHeader, bool ErrorsOnly,
+                        bool OwnerOnly = false);
     // With the filter only error rows show; "There are no errors" covers an empty grid.
     void FilterErrors(bool ApplyFilter);
     void ShowOnlySQL();

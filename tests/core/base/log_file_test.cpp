@@ -8,6 +8,8 @@
 #include "core/base/log_file.h"
 #include "tests/support/full_disk.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray ReadAll(const QString& path) {
@@ -35,6 +37,10 @@ TEST(LogFile, CreateWriteAppend) {
     QByteArray bytes = ReadAll(path);
     ASSERT_GE(bytes.size(), 2);
     EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2));
+    // It holds the statements of the runs: its owner's alone, whatever the umask.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     const QString text = Utf16(bytes.mid(2));
     const QRegularExpression header(QStringLiteral(
         "^SQL Zelvo Log File\r\n-{18}\r\nLog Created : \\w{3}-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\r\nZeile ü\r\n$"));

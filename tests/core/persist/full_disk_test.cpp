@@ -6,10 +6,15 @@
 #include "tests/support/full_disk.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -60,8 +65,9 @@ class FullDisk : public testing::TestWithParam<TSaverCase> {};
 
 } // namespace
 
-// A save on a disk with no room left fails and says why; the file it would have replaced stays byte for byte, and
-// no half-written copy is left beside it. Once there is room, the same save replaces it whole.
+// A save on a disk with no room left, or room for a part of the file, fails and says why; the file it would have
+// replaced stays byte for byte, and no half-written copy is left beside it. Once there is room, the same save
+// replaces it whole.
 TEST_P(FullDisk, ASaveThatFindsNoRoomKeepsTheOldFileAndSaysWhy) {
     const TSaverCase& Case = GetParam();
     TFullDisk Disk;
@@ -70,19 +76,78 @@ TEST_P(FullDisk, ASaveThatFindsNoRoomKeepsTheOldFileAndSaysWhy) {
     const QByteArray Old = "<ProjectManager>the list as it was</ProjectManager>\n";
     WriteAll(File, Old);
 
-    Disk.Fill();
-    QString Error;
-    const bool Saved = Case.Save(File, Case.Size, Error);
-    Disk.Free();
-    EXPECT_FALSE(Saved);
-    EXPECT_TRUE(Error.contains(File) || !Case.NamesFile) << Error.toStdString();
-    EXPECT_TRUE(Error.contains(Disk.NoRoomText())) << Error.toStdString();
-    EXPECT_EQ(ReadAll(File), Old);
-    EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SZSS_ProjectList.xml"});
+    for (const qint64 Room : {qint64(0), qint64(8192)}) {
+        // A small file fits in the room a large one finds too small.
+        if (Room > 0 && Case.Size < 2 * Room) continue;
+        SCOPED_TRACE(Room);
+        Disk.Fill(Room);
+        QString Error;
+        const bool Saved = Case.Save(File, Case.Size, Error);
+        Disk.Free();
+        EXPECT_FALSE(Saved);
+        EXPECT_TRUE(Error.contains(File) || !Case.NamesFile) << Error.toStdString();
+        EXPECT_TRUE(Error.contains(Disk.NoRoomText())) << Error.toStdString();
+        EXPECT_EQ(ReadAll(File), Old);
+        EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SZSS_ProjectList.xml"});
+    }
 
+    QString Error;
     ASSERT_TRUE(Case.Save(File, Case.Size, Error)) << Error.toStdString();
     EXPECT_GE(ReadAll(File).size(), Case.Size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Savers, FullDisk, testing::ValuesIn(kSavers),
                          [](const testing::TestParamInfo<TSaverCase>& Info) { return Info.param.Name; });
+
+namespace {
+
+unsigned ModeOf(const QString& Name) {
+    struct stat St {};
+    return ::stat(QFile::encodeName(Name).constData(), &St) == 0 ? St.st_mode & 0777 : 0;
+}
+
+// Two runs that choose a free name at the same instant each get one of their own, and a failure names its reason.
+TEST(WholeFile, TwoWritersChoosingAFreeNameAtOnceNeverShareOne) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const auto NameFor = [&](int N) {
+        return Dir.filePath(N == 1 ? QStringLiteral("db.sql") : QStringLiteral("db_%1.sql").arg(N));
+    };
+    constexpr int Writers = 8;
+    std::vector<QString> Names(Writers);
+    {
+        std::vector<std::thread> Threads;
+        for (int I = 0; I < Writers; ++I)
+            Threads.emplace_back([&, I] {
+                QString Error;
+                Names[size_t(I)] = CreateFreeFile(NameFor, Error, I % 2 == 0);
+            });
+        for (std::thread& T : Threads)
+            T.join();
+    }
+    QStringList Distinct;
+    for (const QString& N : Names) {
+        EXPECT_FALSE(N.isEmpty());
+        EXPECT_FALSE(Distinct.contains(N)) << N.toStdString();
+        Distinct << N;
+    }
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), Writers);
+    QString Error;
+    EXPECT_EQ(CreateNewFile(NameFor(1), Error), TNewFile::Exists);
+    EXPECT_EQ(CreateNewFile(Dir.filePath(QStringLiteral("none/db.sql")), Error), TNewFile::Failed);
+    EXPECT_EQ(Error, QStringLiteral("No such file or directory"));
+    EXPECT_EQ(CreateFreeFile([&](int) { return Dir.filePath(QStringLiteral("none/db.sql")); }, Error), QString());
+}
+
+TEST(WholeFile, OwnerOnlyFilesAreTheirOwnersAloneWhateverTheFileTheyReplace) {
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("run.log"));
+    QString Error;
+    ASSERT_EQ(CreateNewFile(Name, Error, true), TNewFile::Created);
+    EXPECT_EQ(ModeOf(Name), 0600u);
+    ASSERT_EQ(::chmod(QFile::encodeName(Name).constData(), 0644), 0);
+    ASSERT_TRUE(WriteWholeFile(Name, "log", Error, true)) << Error.toStdString();
+    EXPECT_EQ(ModeOf(Name), 0600u);
+}
+
+} // namespace

@@ -164,12 +164,7 @@ TEST_F(SaveQueueTest, AFailedWriteIsReportedAndKeptQueuedUntilALaterPassWritesIt
 TEST_F(SaveQueueTest, AWriteThatFindsNoRoomKeepsTheOldFile) {
     TFullDisk Disk;
     ASSERT_TRUE(Disk.IsValid());
-    const QString File = Disk / "shop.wkf";
-    {
-        QFile Old(File);
-        ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
-        ASSERT_EQ(Old.write("the project as it was"), 21);
-    }
+    const QString File = Disk.Plant("shop.wkf", "the project as it was");
     TPersistent* shop = NewProject(File, QByteArray(500, 'p'));
     QueueProjectSave(shop, 1, false);
     ASSERT_TRUE(SetFreeAfterSave(shop));

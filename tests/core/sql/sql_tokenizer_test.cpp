@@ -332,6 +332,28 @@ TEST_P(MaskSqlLiteralsOf, ShowsNoCharacterOfALiteral) {
     }
 }
 
+// A statement that names a password shows with its literals masked; any other as it stands.
+TEST(MaskSqlSecrets, MasksTheStatementsThatNameAPassword) {
+    struct TCase {
+        TLangType Lang;
+        QString Sql, Shown;
+    };
+    const TCase Cases[] = {
+        {ltMYSQL, "CREATE USER 'u'@'%' IDENTIFIED BY 'zkw'", "CREATE USER '...'@'...' IDENTIFIED BY '...'"},
+        {ltMYSQL, "set password for u = password('zkw')", "set password for u = password('...')"},
+        {ltMYSQL, "SET PASSWORD = 'zkw'", "SET PASSWORD = '...'"},
+        {ltMYSQL, "ALTER USER u IDENTIFIED VIA ed25519 USING PASSWORD('zkw')",
+         "ALTER USER u IDENTIFIED VIA ed25519 USING PASSWORD('...')"},
+        {ltOracle, "CREATE USER u IDENTIFIED BY zkw", "CREATE USER u IDENTIFIED BY '...'"},
+        {ltSQLSvr, "CREATE LOGIN u WITH PASSWORD = N'zkw'", "CREATE LOGIN u WITH PASSWORD = N'...'"},
+        {ltMYSQL, "INSERT INTO t VALUES ('password',  1)", "INSERT INTO t VALUES ('password',  1)"},
+        {ltMYSQL, "-- the password\nUPDATE t SET a = 'x'", "-- the password\nUPDATE t SET a = 'x'"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(MaskSqlSecrets(C.Sql, C.Lang, 500).toStdString(), C.Shown.toStdString());
+    EXPECT_EQ(MaskSqlSecrets(QString(600, u'a'), ltMYSQL, 500).size(), 500);
+}
+
 const QString KLong = QStringLiteral("SELECT ") + QString(190, u'a') + QStringLiteral(" 'zkw zkw zkw'");
 
 INSTANTIATE_TEST_SUITE_P(

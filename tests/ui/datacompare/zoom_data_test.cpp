@@ -35,7 +35,7 @@ TEST(ValueZoomText, LiteralsHexAndSizes) {
 TEST(ValueZoomText, SavingWritesTheRawValueAsUtf16WithMark) {
     QTemporaryDir Dir;
     const QString Name = Dir.filePath("v.txt");
-    ASSERT_TRUE(ZoomText::SaveValue(Name, QStringLiteral("0xA\u00e9")));
+    ASSERT_TRUE(ZoomText::SaveValue(nullptr, Name, QStringLiteral("0xA\u00e9")));
     QFile F(Name);
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     EXPECT_EQ(F.readAll(), QByteArray("\xFF\xFE"

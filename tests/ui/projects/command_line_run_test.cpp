@@ -62,12 +62,12 @@ protected:
         ASSERT_TRUE(Store.WriteString(kProgramKey, kProjectFolderValue, Projects));
         SaveSettings(Projects);
     }
-    void SaveSettings(const QString& ScriptFolder) {
+    void SaveSettings(const QString& ScriptFolder, const QString& ReportFolder = QString()) {
         TSystemSettings S;
         S.WriteProjectFolder(Projects);
         S.WriteLogFolder(Logs);
         S.WriteScriptfolder(ScriptFolder);
-        S.WriteReportfolder(Projects);
+        S.WriteReportfolder(ReportFolder.isEmpty() ? Projects : ReportFolder);
         S.WriteTempfolder(Home / ".local/share/SQL QRVSM/Temp/");
         S.WriteStartupMsgState(2);
         S.WriteShowStartupNotice(false);
@@ -86,8 +86,10 @@ protected:
         bool SavePasswords = true; // else the file keeps none and the list asks for them
         bool Listed = true;
         bool Checked = false;
-        bool Data = false;  // a data compare project
-        QString ExecScript; // what an "Execute a Script" step runs on the target, waited for
+        bool Data = false;                     // a data compare project
+        QString ExecScript;                    // what an "Execute a Script" step runs on the target, waited for
+        TCompPrintAction Print = paCompSchema; // of a report step
+        bool RunLog = false;                   // the On Completion list logs the run
     };
     // Both sides reached through the relay.
     static TOptions Through(const TSeveringProxy& Relay) {
@@ -137,12 +139,15 @@ protected:
         if (!O.TgtPassword.isEmpty()) T->WritePassword(O.TgtPassword);
         TOnCompletion* L = P.OnCompletion();
         L->Active = !Steps.isEmpty();
+        L->ActiveLog = O.RunLog;
         int OCID = 0;
         for (int Action : Steps) {
             TCompleteItem* C = L->Add();
             C->ActionID = Action;
             C->OCID = ++OCID;
             if (Action == 1) C->ItemName = "%P-sync";
+            if (Action == 3) C->PrintAction = O.Print;
+            if (Action == 11 || Action == 12) C->ItemName = "%P-snapshot";
             if (Action == CExecScript) {
                 C->ExecScript = O.ExecScript;
                 C->ExecScriptState = 1;
@@ -1139,6 +1144,35 @@ TEST_F(CommandLineRun, AScriptFailingOnTheTargetEndsWithTenAndSaysWhichStatement
     EXPECT_TRUE(ErrorLog().contains(Lines[0])) << ErrorLog().toStdString();
 }
 
+// A failing statement that names a password (here a column of that name) is shown with its literals masked on
+// standard error, in the error log and in the run log, which are their owner's alone.
+TEST_F(CommandLineRun, AFailingStatementNamingAPasswordShowsNoneOfItsValues) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE users (id INT NOT NULL PRIMARY KEY, password VARCHAR(40))");
+    Tgt.Exec("ALTER TABLE users ADD CONSTRAINT short_pw CHECK (CHAR_LENGTH(password) < 5)");
+    Src.Exec("INSERT INTO users VALUES (1, 'zkwSecretOne')");
+    TOptions O;
+    O.Data = true;
+    O.RunLog = true;
+    SaveProject("Users", Src, Tgt, {CExecute}, O);
+    SaveList();
+    EXPECT_TRUE(Run({"Users", "/Q"}).EndedWith(20)) << Describe(R);
+    const QStringList Lines = R.Err.split('\n').filter("script error");
+    ASSERT_EQ(Lines.size(), 1) << Describe(R);
+    EXPECT_TRUE(Lines[0].contains("INSERT INTO `users`")) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("zkwSecret")) << Describe(R);
+    EXPECT_TRUE(ErrorLog().contains(Lines[0])) << ErrorLog().toStdString();
+    const QStringList RunLogs = FilesNamed("SQLZelvoLog_Users");
+    ASSERT_EQ(RunLogs.size(), 1) << FilesNamed("").join(' ').toStdString();
+    for (const QString& Log : {Logs + "SQLZelvoErrors.log", RunLogs[0]}) {
+        EXPECT_EQ(FilesHolding("zkwSecret").filter(Log), QStringList()) << Log.toStdString();
+        EXPECT_EQ(QFile::permissions(Log) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0)
+            << Log.toStdString();
+    }
+}
+
 // A history run deploys and compares again; what its script reported is its code, whatever that compare finds: 10
 // for the synchronisation script, 20 for the data script.
 TEST_F(CommandLineRun, AHistoryRunWhoseScriptReportedErrorsEndsWithTheScriptsCode) {
@@ -1362,6 +1396,47 @@ TEST_F(CommandLineRun, AStepThatFailsEndsTheRunWithMinusOneAndItsReason) {
     EXPECT_EQ(Columns(server, Tgt, "t"), 1) << "nothing after the failed step runs";
 }
 
+// A report or snapshot step that finds no room for its file fails the quiet run (-1) with the system's reason, the
+// disk full to its last byte or with room for a part of the file.
+TEST_F(CommandLineRun, AReportOrSnapshotStepThatCannotWriteItsFileFailsTheRunAndSaysWhy) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    OneColumnMore(Src, Tgt);
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    SaveSettings(Disk.Path() + "/", Disk.Path() + "/");
+    struct TStep {
+        const char* Project;
+        int Action;
+        TCompPrintAction Print;
+        const char* Named;
+    };
+    for (const TStep& S : {TStep{"Detail", 3, paCoSchemaDetail, "Generate Compare Report: "},
+                           TStep{"Summary", 3, paCompSchema, "Generate Compare Report: "},
+                           TStep{"Snapshot", 11, paCompSchema, "Save Source as Snapshot: Snapshot file"}}) {
+        TOptions O;
+        O.Print = S.Print;
+        List.Clear();
+        SaveProject(S.Project, Src, Tgt, {S.Action}, O);
+        SaveListAnew();
+        for (const qint64 Room : {qint64(0), qint64(4096)}) {
+            // The snapshot of one table fits in the room a report finds too small.
+            if (Room > 0 && S.Action == 11) continue;
+            for (const QStringList& Args : {QStringList{S.Project, "/Q"}, QStringList{S.Project, "/R", "/Q"}}) {
+                SCOPED_TRACE(Args.join(' ').toStdString() + " with room for " + std::to_string(Room));
+                Disk.Fill(Room);
+                Run(Args, 60000);
+                Disk.Free();
+                EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+                EXPECT_TRUE(R.Err.contains(QStringLiteral("Project %1 failed: %2").arg(S.Project, S.Named)))
+                    << Describe(R);
+                EXPECT_TRUE(R.Err.contains(Disk.NoRoomText())) << Describe(R);
+                EXPECT_FALSE(R.Err.contains("Unknown error")) << Describe(R);
+            }
+        }
+    }
+}
+
 // A statement that runs longer than the watchdog's time-out is no hang: the run waits for it and ends with its
 // true code.
 TEST_F(CommandLineRun, AStatementLongerThanTheWatchdogsTimeoutCompletes) {
@@ -1412,6 +1487,7 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
     TOptions Data;
     Data.Data = true;
     SaveProject("Saved", Src, Tgt, {CSave}, Data);
+    Data.RunLog = true;
     SaveProject("Deployed", Src, Tgt, {CSave, CExecute}, Data);
     SaveList();
     // A leftover of a run that ended without cleaning up, in the default temp folder.
@@ -1433,6 +1509,17 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 3);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t WHERE id = 2 AND v = 'b'").arg(Tgt.Name())), 1);
     EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+    // Nor the temp folder's lock, nor a log line that names a script the run did not keep.
+    EXPECT_EQ(FilesNamed("Zelvo_Temp.lock"), QStringList());
+    const QStringList RunLogs = FilesNamed("SQLZelvoLog_Deployed");
+    ASSERT_EQ(RunLogs.size(), 1);
+    QFile LogIn(RunLogs[0]);
+    ASSERT_TRUE(LogIn.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = LogIn.readAll();
+    const QString Log = QString::fromUtf16(reinterpret_cast<const char16_t*>(Bytes.constData()), Bytes.size() / 2);
+    EXPECT_TRUE(Log.contains("Generating Deployment Script file for execution")) << Log.toStdString();
+    for (const QString& Line : Log.split("\r\n").filter("Script filename: "))
+        EXPECT_TRUE(QFileInfo::exists(Line.mid(Line.indexOf(": ") + 2).trimmed())) << Line.toStdString();
 }
 
 // A history run of a data project over rows whose self-updating columns (TIMESTAMP and DATETIME ON UPDATE) are
@@ -1528,6 +1615,36 @@ TEST_F(CommandLineRun, ADataScriptThatCannotBeMadeEndsTheRunAtOnce) {
         << Describe(R);
     EXPECT_FALSE(R.Err.contains("stopped making progress")) << Describe(R);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 0);
+}
+
+// A script folder on a full disk: the data script is not written whole, so none is kept and none runs; the run fails
+// with the system's reason, and the target keeps its triggers and rows.
+TEST_F(CommandLineRun, ADataScriptTheDiskHasNoRoomForIsNeitherKeptNorRun) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO t VALUES (1, 'a')");
+    Tgt.Exec("CREATE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW SET NEW.v = UPPER(NEW.v)");
+    TOptions Data;
+    Data.Data = true;
+    SaveProject("Data", Src, Tgt, {CExecute}, Data);
+    SaveList();
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    SaveSettings(Disk.Path() + "/");
+    Disk.Fill();
+    Run({"Data", "/Q"}, 60000);
+    Disk.Free();
+    EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Data failed: The data script could not be made: ")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("could not be written") && R.Err.contains(Disk.NoRoomText())) << Describe(R);
+    EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 0);
+    EXPECT_EQ(
+        Scalar(server,
+               QString("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1'").arg(Tgt.Name())),
+        1);
 }
 
 // The stored result damaged between the compare and the data script: the script's step fails the run at once

@@ -11,6 +11,7 @@
 #include "core/settings/system_settings.h"
 #include "schema/mysql/mysql_schema.h"
 #include "schema/oracle/oracle_schema.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/golden.h"
 #include "ui/script/result_rows.h"
 #include "ui/script/std_data_display.h"
@@ -352,6 +353,29 @@ TEST_F(StdDataDisplay, SaveScriptWritesUtf16OrCopiesTheFile) {
     QFile C(Dir.filePath("copy.sql"));
     ASSERT_TRUE(C.open(QIODevice::ReadOnly));
     EXPECT_EQ(C.readAll(), QByteArray("INSERT INTO t VALUES (1);\n\xC3\xA9\r\n"));
+}
+
+// Saved over the user's file on a disk without room, a script shown from its file leaves that file as it was, and
+// the failure gives the system's reason; nothing half written stays beside it.
+TEST_F(StdDataDisplay, SaveScriptOfAFileOnAFullDiskKeepsTheUsersFile) {
+    TFullDisk Disk;
+    ASSERT_TRUE(Disk.IsValid());
+    const QString Mine = Disk.Plant("mine.sql", "-- the user's own\n");
+    QFile M(Mine);
+    const QString Source = Dir.filePath("data_script.sql");
+    QFile S(Source);
+    ASSERT_TRUE(S.open(QIODevice::WriteOnly));
+    S.write(QByteArray(300 * 1024, 'x'));
+    S.close();
+    ASSERT_TRUE(Form.LoadFromFile(&Schema, Source));
+    Disk.Fill();
+    const bool Saved = Form.SaveScript(Mine);
+    Disk.Free();
+    EXPECT_FALSE(Saved);
+    EXPECT_TRUE(Form.FSaveError.contains(Disk.NoRoomText())) << Form.FSaveError.toStdString();
+    ASSERT_TRUE(M.open(QIODevice::ReadOnly));
+    EXPECT_EQ(M.readAll(), QByteArray("-- the user's own\n"));
+    EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files), QStringList{"mine.sql"});
 }
 
 TEST_F(StdDataDisplay, EnterOrDoubleClickOnARowCentresItsLine) {
