@@ -178,7 +178,7 @@ void TCompareEngine::ConfirmRebuildLeftovers() {
             for (TPersistent* S : *Src->Tables())
                 if (auto* T = As<TBaseTable>(S);
                     T && (L->FRebuildDigest.isEmpty() ? T->ReadName().compare(L->FRebuildOf, Qt::CaseInsensitive) == 0
-                                                      : NameDigest(T->ReadName()) == L->FRebuildDigest))
+                                                      : NameDigest(T->ReadName()).startsWith(L->FRebuildDigest)))
                     Of = T;
             if (!Of || !L->HoldsColumnsOf(*Of)) {
                 // the user's own table, as any other only in the target

@@ -150,6 +150,10 @@ void TMySQLLoad::ReadRebuildLeftovers() {
                 Base = T->ReadName();
         TMySQLTable* Own = FindTable(Base);
         if (Own == L) Own = nullptr;
+        // a name cut to fit ends in the start of a digest of the whole name: the compare finds the source's table by it
+        static const QRegularExpression Cut(QStringLiteral("_([0-9a-f]{8})$"));
+        if (const QRegularExpressionMatch M = Cut.match(Name); !Own && Name.size() == 64 && M.hasMatch())
+            L->FRebuildDigest = M.captured(1);
         // a table of the user's that merely has such a name is left as any other
         if (Own && !L->HoldsColumnsOf(*Own)) continue;
         L->FRebuildOf = Own ? Own->ReadName() : Base;

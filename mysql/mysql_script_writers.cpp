@@ -2,6 +2,7 @@
 
 #include "compare/script_manager.h"
 #include "core/base/errors.h"
+#include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 #include "core/model/base_schema.h"
 #include "core/model/constraint.h"
@@ -15,7 +16,6 @@
 #include "schema/mysql/mysql_schema.h"
 #include "schema/mysql/mysql_table.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 
 namespace {
@@ -209,8 +209,7 @@ QString RebuildName(const QString& Prefix, const QString& TableName) {
     constexpr int MaxName = 64;
     if (Prefix.size() + TableName.size() <= MaxName) return Prefix + TableName;
     // a hash of the whole name keeps two long names that share their start apart
-    const QString Hash =
-        QString::fromLatin1(QCryptographicHash::hash(TableName.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString Hash = NameDigest(TableName).left(8);
     return Prefix + TableName.left(MaxName - Prefix.size() - Hash.size() - 1) + u'_' + Hash;
 }
 

@@ -98,7 +98,8 @@ public:
     // FRowsStay: why no script may, where one may not.
     bool FRebuildLeftover = false;
     QString FRebuildOf;
-    // What the leftover's name tells of its table: a digest of its whole name, or (older names) only its hash.
+    // What the leftover's name tells of its table: the start of a digest of its whole name (NameDigest), or (older
+    // names) only its hash.
     QString FRebuildDigest;
     std::optional<int> FRebuildNameHash;
     qint64 FRowCount = -1;

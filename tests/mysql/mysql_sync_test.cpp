@@ -918,6 +918,17 @@ TEST_P(MySQLInterruptedRebuild, TheCompareSaysSoAndTheScriptPutsTheRowsBack) {
     EXPECT_FALSE(Final->HasDifference()) << Final->Differences();
 }
 
+// The pair loaded and compared; null, with the reason on the test's output, where that failed.
+std::unique_ptr<TSync> ComparedSync(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
+    QString Alerts;
+    auto Sync = LoadSync(Src, Tgt, Alerts);
+    if (!Sync || !Sync->Compare()) {
+        ADD_FAILURE() << Alerts.toStdString() << (Sync ? Sync->Error.toStdString() : std::string());
+        return nullptr;
+    }
+    return Sync;
+}
+
 // Rows written into the table after the compare stay as they are: the leftover's rows go back beside them, by key.
 // A row that cannot go back keeps the leftover, and a further sync keeps it too, saying how many rows its table
 // lacks: nothing is dropped while it holds a row its table lacks.
@@ -930,9 +941,8 @@ TEST_F(MySQLRoundTrip, ALeftoverStaysWhenItsRowsCannotAllGoBack) {
         Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), UNIQUE KEY uv (v))"));
         Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_r` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
         Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_r` VALUES (1, 'one'), (2, 'two')"));
-        QString Alerts;
-        auto Sync = LoadSync(Src, Tgt, Alerts);
-        ASSERT_TRUE(Sync && Sync->Compare()) << Alerts.toStdString();
+        auto Sync = ComparedSync(Src, Tgt);
+        ASSERT_TRUE(Sync);
         const QString Script = Sync->Script();
         Tgt.Exec(Clash ? QStringLiteral("INSERT INTO r VALUES (7, 'one')")
                        : QStringLiteral("INSERT INTO r VALUES (7, 'seven')"));
@@ -950,9 +960,8 @@ TEST_F(MySQLRoundTrip, ALeftoverStaysWhenItsRowsCannotAllGoBack) {
             << Script.toStdString();
         EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id) FROM r")), QStringLiteral("7"));
         // the next sync: r holds a row, the leftover two that r lacks
-        QString Again;
-        auto Next = LoadSync(Src, Tgt, Again);
-        ASSERT_TRUE(Next && Next->Compare()) << Again.toStdString();
+        auto Next = ComparedSync(Src, Tgt);
+        ASSERT_TRUE(Next);
         const QString Said = AlertsSaid(Next->Project.TargetSchema()->SchemaAlerts());
         EXPECT_TRUE(Said.contains(QStringLiteral("Tmp_zelvo_xxx_r holds 2 rows of r left by an interrupted "
                                                  "synchronisation, 2 of them not in r: it is kept")))
@@ -977,9 +986,8 @@ TEST_F(MySQLRoundTrip, AUsersTableThatMerelyHasALeftoversNameIsNotTakenForOne) {
     Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_language` VALUES (1, 'mine'), (2, 'too')"));
     Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_notes` (id INT NOT NULL PRIMARY KEY, txt VARCHAR(10))"));
     Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_notes` VALUES (1, 'a')"));
-    QString Alerts;
-    auto Sync = LoadSync(Src, Tgt, Alerts);
-    ASSERT_TRUE(Sync && Sync->Compare()) << Alerts.toStdString();
+    auto Sync = ComparedSync(Src, Tgt);
+    ASSERT_TRUE(Sync);
     const QString Said = AlertsSaid(Sync->Project.TargetSchema()->SchemaAlerts());
     EXPECT_FALSE(Said.contains(QStringLiteral("interrupted"))) << Said.toStdString();
     for (TPersistent* P : *static_cast<TMySQLSchema*>(Sync->Project.TargetSchema())->Tables())
@@ -1003,9 +1011,8 @@ TEST_F(MySQLRoundTrip, NoRebuildStartsWhileAKeptLeftoverOfItsTableIsThere) {
                             "(5, 'five')"));
     for (int Run = 0; Run < 2; ++Run) {
         SCOPED_TRACE(Run);
-        QString Alerts;
-        auto Sync = LoadSync(Src, Tgt, Alerts);
-        ASSERT_TRUE(Sync && Sync->Compare()) << Alerts.toStdString();
+        auto Sync = ComparedSync(Src, Tgt);
+        ASSERT_TRUE(Sync);
         const QString Script = Sync->Script();
         EXPECT_FALSE(Script.contains(QStringLiteral("DROP TABLE IF EXISTS `Old_zelvo_xxx_r`"))) << Script.toStdString();
         EXPECT_FALSE(Script.contains(QStringLiteral("RENAME TABLE"))) << Script.toStdString();
@@ -1015,15 +1022,43 @@ TEST_F(MySQLRoundTrip, NoRebuildStartsWhileAKeptLeftoverOfItsTableIsThere) {
     }
 }
 
+// A long table name is cut in its leftover's name, which ends in the start of a digest of the whole name: the
+// compare finds the source's table by it, and the rows come back when the script creates it.
+TEST_F(MySQLRoundTrip, TheLeftoverOfALongNamedMissingTableIsFoundByItsDigest) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    const QString Long = QStringLiteral("t") + QString(59, u'x');
+    const QString Leftover = TMySQLTableScript::RecreateTableName(Long);
+    ASSERT_EQ(Leftover.size(), 64);
+    Src.Exec(QStringLiteral("CREATE TABLE `%1` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))").arg(Long));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `%1` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))").arg(Leftover));
+    Tgt.Exec(QStringLiteral("INSERT INTO `%1` VALUES (1, 'one'), (2, 'two')").arg(Leftover));
+    auto Sync = ComparedSync(Src, Tgt);
+    ASSERT_TRUE(Sync);
+    const QString Said = AlertsSaid(Sync->Project.TargetSchema()->SchemaAlerts());
+    EXPECT_TRUE(Said.contains(QStringLiteral("%1 holds 2 rows of %2 left by an interrupted synchronisation, which is "
+                                             "missing")
+                                  .arg(Leftover, Long)))
+        << Said.toStdString();
+    const QString Script = Sync->Script();
+    EXPECT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id, v ORDER BY id) FROM `%1`").arg(Long)),
+              QStringLiteral("1one,2two"));
+    EXPECT_EQ(Value(Server, Tgt,
+                    QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                   "AND TABLE_NAME = '%1'")
+                        .arg(Leftover)),
+              QStringLiteral("0"));
+}
+
 // The swap's old table is dropped only by the run whose swap ran: one planted after the compare makes the RENAME
 // fail, and it keeps its rows.
 TEST_F(MySQLRoundTrip, TheSwapDropsNoOldTableItDidNotSetAside) {
     ZELVO_REQUIRE_MARIADB(Server);
     TMySQLTestDb Src(Server), Tgt(Server);
     MakeRebuildPair(Src, Tgt);
-    QString Alerts;
-    auto Sync = LoadSync(Src, Tgt, Alerts);
-    ASSERT_TRUE(Sync && Sync->Compare()) << Alerts.toStdString();
+    auto Sync = ComparedSync(Src, Tgt);
+    ASSERT_TRUE(Sync);
     const QString Script = Sync->Script();
     Tgt.Exec(QStringLiteral("CREATE TABLE `Old_zelvo_xxx_r` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
     Tgt.Exec(QStringLiteral("INSERT INTO `Old_zelvo_xxx_r` VALUES (8, 'eight'), (9, 'nine')"));
