@@ -796,6 +796,36 @@ TEST_F(CommandLineRun, LeftoversOfCutRebuildsGiveBackEveryRowAndAreKeptWhileThei
     }
 }
 
+// An empty table that needs a rebuild (a new collation and a NOT NULL column without default), beside the old table
+// a cut swap set aside with its 5 rows: the first run puts the rows back and starts no rebuild while that table is
+// there, the second rebuilds the table with its rows; at no point is the old table dropped before its rows are in.
+TEST_F(CommandLineRun, ARebuildWaitsForTheRowsOfItsKeptOldTable) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), x INT NOT NULL) COLLATE utf8mb4_bin");
+    Tgt.Exec("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) COLLATE utf8mb4_general_ci");
+    Tgt.Exec("CREATE TABLE `Old_zelvo_xxx_r` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) COLLATE utf8mb4_general_ci");
+    Tgt.Exec("INSERT INTO `Old_zelvo_xxx_r` VALUES (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four'), (5, 'five')");
+    const auto Count = [&](const QString& Where) {
+        return Scalar(server, QString("SELECT COUNT(*) FROM %1").arg(Where.arg(Tgt.Name())));
+    };
+    SaveProject("Kept", Src, Tgt, {CSave, CExecute});
+    SaveList();
+    EXPECT_TRUE(Run({"Kept", "/Q"}).EndedWith(0)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Old_zelvo_xxx_r holds 5 rows of r left by an interrupted synchronisation, which is "
+                               "empty: a script puts them back into r"))
+        << Describe(R);
+    EXPECT_EQ(Count("`%1`.r WHERE CONCAT(id, v) IN ('1one', '2two', '3three', '4four', '5five')"), 5) << Describe(R);
+    EXPECT_EQ(Count("information_schema.TABLES WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME LIKE '%\\_zelvo\\_xxx\\_%'"),
+              0);
+    EXPECT_TRUE(Run({"Kept", "/Q"}).EndedWith(0)) << Describe(R);
+    EXPECT_EQ(Count("`%1`.r WHERE CONCAT(id, v) IN ('1one', '2two', '3three', '4four', '5five')"), 5) << Describe(R);
+    EXPECT_EQ(Count("information_schema.TABLES WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = 'r' AND TABLE_COLLATION = "
+                    "'utf8mb4_bin'"),
+              1);
+    EXPECT_EQ(Columns(server, Tgt, "r"), 3);
+}
+
 // A data sync whose link to the target goes down for good at its first insert: the triggers it took off cannot come
 // back, so their statements are kept in a file that the failure names, and that file brings them back.
 TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames) {
