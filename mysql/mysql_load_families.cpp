@@ -157,11 +157,12 @@ void TMySQLLoad::ReadRebuildLeftovers() {
         // a table of the user's that merely has such a name is left as any other
         if (Own && !L->HoldsColumnsOf(*Own)) continue;
         L->FRebuildOf = Own ? Own->ReadName() : Base;
-        MeasureRebuildLeftover(*L, Own, Number, QStringLiteral("SELECT COUNT(*) FROM %1").arg(Ref(Name)),
-                               QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(Ref(Base)),
-                               Own ? QStringLiteral("SELECT COUNT(*) FROM %1 zelvo_l WHERE %2")
-                                         .arg(Ref(Name), TMySQLTableScript::RowMissingFrom(*Own, *L, Ref(Base)))
-                                   : QString());
+        MeasureRebuildLeftover(
+            *L, Own, Number, QStringLiteral("SELECT COUNT(*) FROM %1").arg(Ref(Name)),
+            Own ? QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(Ref(Own->ReadName())) : QString(),
+            Own ? QStringLiteral("SELECT COUNT(*) FROM %1 zelvo_l WHERE %2")
+                      .arg(Ref(Name), TMySQLTableScript::RowMissingFrom(*Own, *L, Ref(Own->ReadName())))
+                : QString());
         // where the table is missing, the compare tells whether the source's could have made it
         if (Own) AlertInterruptedRebuild(*L, Name);
     }

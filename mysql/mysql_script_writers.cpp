@@ -225,8 +225,14 @@ QString TMySQLTableScript::RetiredTableName(const QString& TableName) {
 
 QString TMySQLTableScript::RowMissingFrom(const TBaseTable& Table, const TBaseTable& Leftover,
                                           const QString& TableSql) {
-    return Table.RowMissingCondition(Leftover, TableSql, QStringLiteral("TRUE"), [](const QString& Name) {
-        return QStringLiteral("zelvo_t.%1 <=> zelvo_l.%1").arg(MySQLBackQuoted(Name));
+    return Table.RowMissingCondition(Leftover, TableSql, QStringLiteral("TRUE"), [&Table](const QString& Name) {
+        const QString Column = MySQLBackQuoted(Name);
+        // a rebuild for a new collation leaves a copy whose text keys compare only in the table's own
+        const auto* C = dynamic_cast<const TMySQLColumn*>(Table.GetAColumn(Name, true));
+        if (!C || C->Collation.isEmpty() || C->CharSetName.isEmpty())
+            return QStringLiteral("zelvo_t.%1 <=> zelvo_l.%1").arg(Column);
+        return QStringLiteral("zelvo_t.%1 <=> CONVERT(zelvo_l.%1 USING %2) COLLATE %3")
+            .arg(Column, C->CharSetName, C->Collation);
     });
 }
 

@@ -1051,6 +1051,37 @@ TEST_F(MySQLRoundTrip, TheLeftoverOfALongNamedMissingTableIsFoundByItsDigest) {
               QStringLiteral("0"));
 }
 
+// A rebuild for a new collation cut after its copy was filled: the copy's text keys are compared in the table's
+// collation, its rows are all in the table, and the next sync drops it and rebuilds the table.
+TEST_F(MySQLRoundTrip, ACopyInANewCollationWhoseRowsAreAllInItsTableIsDropped) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    Src.Exec(
+        QStringLiteral("CREATE TABLE r (code VARCHAR(10) NOT NULL PRIMARY KEY, v INT) COLLATE utf8mb4_unicode_ci"));
+    Tgt.Exec(
+        QStringLiteral("CREATE TABLE r (code VARCHAR(10) NOT NULL PRIMARY KEY, v INT) COLLATE utf8mb4_general_ci"));
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES ('a', 1), ('b', 2)"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_r` (code VARCHAR(10) NOT NULL PRIMARY KEY, v INT) COLLATE "
+                            "utf8mb4_unicode_ci"));
+    Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_r` SELECT * FROM r"));
+    auto Sync = ComparedSync(Src, Tgt);
+    ASSERT_TRUE(Sync);
+    const auto* Copy = static_cast<TMySQLTable*>(
+        static_cast<TMySQLSchema*>(Sync->Project.TargetSchema())->Tables()->GetDict(QStringLiteral("Tmp_zelvo_xxx_r")));
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_EQ(Copy->FRowsLacking, 0);
+    const QString Script = Sync->Script();
+    EXPECT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(code, v ORDER BY code) FROM r")),
+              QStringLiteral("a1,b2"));
+    EXPECT_EQ(
+        Value(Server, Tgt,
+              QStringLiteral("SELECT CONCAT(TABLE_COLLATION, (SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES "
+                             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE '%\\_zelvo\\_xxx\\_%')) "
+                             "FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'r'")),
+        QStringLiteral("utf8mb4_unicode_ci0"));
+}
+
 // The swap's old table is dropped only by the run whose swap ran: one planted after the compare makes the RENAME
 // fail, and it keeps its rows.
 TEST_F(MySQLRoundTrip, TheSwapDropsNoOldTableItDidNotSetAside) {
