@@ -3,7 +3,10 @@
 #include "compare/sync_engine_base.h"
 #include "core/base/errors.h"
 #include "core/base/prefetch.h"
+#include "core/base/shared_routines.h"
+#include "core/model/alert_list.h"
 #include "core/model/base_schema.h"
+#include "core/model/base_table.h"
 #include "core/options/options.h"
 #include "core/project/base_project.h"
 #include "core/project/message_bus.h"
@@ -138,6 +141,60 @@ void TCompareEngine::TakeCompareOptions() {
     HasFixedName = 0;
 }
 
+// The loader cannot tell a leftover of a table the target lacks from a table of the user's: it is one only when the
+// source's table of that name could have made it. A leftover whose name has only its table's hash is matched only
+// where no other table of either side has that hash; else it is kept, and said, and nothing is done with it.
+void TCompareEngine::ConfirmRebuildLeftovers() {
+    auto* Tgt = As<TBaseSchema>(FTargetSchema);
+    auto* Src = As<TBaseSchema>(FSourceSchema);
+    if (!Tgt || !Src) return;
+    const auto IsLeftover = [](const TBaseTable* T) { return !T->FRebuildDigest.isEmpty() || T->FRebuildNameHash; };
+    for (TPersistent* Item : *Tgt->Tables()) {
+        auto* L = As<TBaseTable>(Item);
+        if (!L || !L->FRebuildLeftover) continue;
+        if (L->FRebuildNameHash) {
+            QStringList Names;
+            for (const TBaseSchema* Side : {Src, Tgt})
+                for (TPersistent* P : *Side->Tables())
+                    if (auto* T = As<TBaseTable>(P);
+                        T && !IsLeftover(T) && !Names.contains(T->ReadName()) &&
+                        (Side == Src || T->ReadOwner() == L->ReadOwner()) &&
+                        TBaseTable::RebuildNameHashOf(T->ReadName()) == L->FRebuildNameHash)
+                        Names += T->ReadName();
+            if (Names.size() != 1 || (L->FRebuildOfThere && Names.first() != L->FRebuildOf)) {
+                L->FRebuildOf.clear();
+                L->FRowsLacking = L->FRowCount;
+                L->FRowsStay =
+                    Names.isEmpty()
+                        ? QStringLiteral("its table cannot be told from its name")
+                        : QStringLiteral("its table cannot be told for certain: %1 share the hash in its name")
+                              .arg(Names.join(QStringLiteral(", ")));
+            } else {
+                L->FRebuildOf = Names.first();
+            }
+        }
+        if (!L->FRebuildOfThere && L->FRowsStay.isEmpty()) {
+            const TBaseTable* Of = nullptr;
+            for (TPersistent* S : *Src->Tables())
+                if (auto* T = As<TBaseTable>(S);
+                    T && (L->FRebuildDigest.isEmpty() ? T->ReadName().compare(L->FRebuildOf, Qt::CaseInsensitive) == 0
+                                                      : NameDigest(T->ReadName()).startsWith(L->FRebuildDigest)))
+                    Of = T;
+            if (!Of || !L->HoldsColumnsOf(*Of)) {
+                // the user's own table, as any other only in the target
+                L->FRebuildLeftover = false;
+                continue;
+            }
+            L->FRebuildOf = Of->ReadName();
+        }
+        if (L->InterruptedRebuild() && (!L->FRebuildOfThere || L->FRebuildNameHash))
+            FTargetSchema->SchemaAlerts()->AddAlert(
+                esFatal, TBaseTable::RebuildLeftoverHeader(),
+                QStringLiteral("Within:%1 - %2").arg(L->ReadName(), L->RebuildLeftoverNote(L->ReadName())), -1,
+                L->ReadName());
+    }
+}
+
 void TCompareEngine::AlertIgnoredCategories() {
     const TBaseTableOptions* T = TableOptionsOf();
     if (!T) return;
@@ -184,6 +241,7 @@ bool TCompareEngine::CompareSchemas() {
         if (FTargetSchema->SchemaType() == ltMySQL) IgnoreMatchName = true;
         ValidateMapList();
         AlertIgnoredCategories();
+        ConfirmRebuildLeftovers();
         for (TSchema* Side : {FSourceSchema, FTargetSchema})
             if (const QStringList Lists = SkippedLists(Side); !Lists.isEmpty())
                 Side->SchemaAlerts()->AddAlert(

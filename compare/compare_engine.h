@@ -221,6 +221,7 @@ private:
     bool AddNotSupportedGroup(TBaseList* List, bool FromSource);
     bool WalkSchemaLists();
     void AlertIgnoredCategories();
+    void ConfirmRebuildLeftovers();
     void TakeCompareOptions();
     void AddSourceAlert(const QString& Text);
     // What CompareObjects asks of the engine's state for every pair. It stays the same through a CompareSchemas

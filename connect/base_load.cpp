@@ -96,16 +96,31 @@ qint64 TLoad::NullCheck64(const QVariant& Value, qint64 Default, TErrorState AEr
     return Ok ? Result : Default;
 }
 
-void TLoad::AlertInterruptedRebuild(const TBaseTable& Leftover, const QString& Name, bool TableThere) {
+void TLoad::AlertInterruptedRebuild(const TBaseTable& Leftover, const QString& Name) {
     if (!Leftover.InterruptedRebuild()) return;
-    const QString Base = Leftover.FRebuildOf.isEmpty() ? QStringLiteral("a table") : Leftover.FRebuildOf;
-    const QString Rows = Leftover.FRowCount < 0 ? QStringLiteral("may hold the rows")
-                                                : QStringLiteral("holds %1 rows").arg(Leftover.FRowCount);
-    AddAlert(QStringLiteral("%1 %2 of %3 left by an interrupted synchronisation%4")
-                 .arg(Name, Rows, Base,
-                      TableThere ? QStringLiteral(", which is empty: a script puts them back into %1").arg(Base)
-                                 : QStringLiteral(", which is missing: a script puts them back under its name")),
-             esFatal, Name);
+    AddAlert(Leftover.RebuildLeftoverNote(Name), esFatal, Name);
+    if (FSchemaAlerts && FSchemaAlerts->Count() > 0)
+        FSchemaAlerts->AlertItem(FSchemaAlerts->Count() - 1)->Header = TBaseTable::RebuildLeftoverHeader();
+}
+
+void TLoad::MeasureRebuildLeftover(TBaseTable& Leftover, const TBaseTable* Own,
+                                   const std::function<qint64(const QString&)>& Number, const QString& CountSql,
+                                   const QString& AnySql, const QString& LackingSql) {
+    TBaseTable& L = Leftover;
+    L.FRebuildLeftover = true;
+    L.FRebuildOfThere = Own != nullptr;
+    L.FRowCount = Number(CountSql);
+    // whether the table has a row needs one of them, not a count of all
+    const qint64 Filled = Own ? Number(AnySql) : 0;
+    L.FRebuildOfEmpty = Filled == 0;
+    if (L.FRowCount == 0)
+        L.FRowsLacking = 0;
+    else if (Filled == 0 || L.FRowCount < 0)
+        L.FRowsLacking = L.FRowCount;
+    else if (Filled > 0)
+        L.FRowsLacking = Number(LackingSql);
+    if (Own && L.FRebuildOfEmpty && L.FRowsLacking != 0 && Own->Triggers() && Own->Triggers()->Count() > 0)
+        L.FRowsStay = QStringLiteral("%1 has triggers, which rows put back would fire").arg(Own->ReadName());
 }
 
 void TLoad::AddAlert(const QString& Msg, TErrorState AErrorState, const QString& ObjectName) {

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class TAlertList;
@@ -54,9 +55,15 @@ public:
     qint64 NullCheck64(const QVariant& Value, qint64 Default, TErrorState AErrorState, const QString& AErrorMsg);
     // Files "Within:<ObjectName> - <Msg>"; unlike TAlertList::AddAlert it keeps repeated messages.
     void AddAlert(const QString& Msg, TErrorState AErrorState, const QString& ObjectName);
-    // Says, when it holds the only rows of its table, that the leftover Name of a cut rebuild is kept and its rows
-    // go back; TableThere: its table exists, empty.
-    void AlertInterruptedRebuild(const TBaseTable& Leftover, const QString& Name, bool TableThere);
+    // Says, when it holds rows its table lacks, that the leftover Name of a cut rebuild is kept, and what becomes of
+    // its rows.
+    void AlertInterruptedRebuild(const TBaseTable& Leftover, const QString& Name);
+    // Takes Leftover for what a cut rebuild of Own (null: missing) left, and counts it: Number runs a query of one
+    // number (-1 where it failed) on CountSql (the leftover's rows), AnySql (whether Own has a row) and, only where
+    // both have rows, LackingSql (the leftover's rows Own lacks by its key).
+    static void MeasureRebuildLeftover(TBaseTable& Leftover, const TBaseTable* Own,
+                                       const std::function<qint64(const QString&)>& Number, const QString& CountSql,
+                                       const QString& AnySql, const QString& LackingSql);
     // The definition rewritten for the active object map; empty when no map applies.
     QString MapDef(const QString& Def, TCvtType DefType, bool UseQuoteDelims, bool IgnoreOwner, bool IgnoreAll,
                    const QString& ExpectedOwner, const QString& ExpectedName);

@@ -240,10 +240,10 @@ bool TMySQLLoad::LoadSchema() {
         ReadEngines();
         S->LowercaseNames = LowercaseNames();
         GID = 1;
-        const bool Loaded = LoadTables() && (ReadRebuildLeftovers(), true) &&
-                            (S->Tables()->Count() == 0 || (LoadColumns() && LoadCheckConstraints())) && LoadViews() &&
-                            LoadProcedures() && LoadFunctions() && LoadTriggers(false) && LoadIndexes() &&
-                            LoadForeignKeys() && SortSchema();
+        // the leftovers of a cut rebuild are told by their columns, keys and their table's triggers
+        const bool Loaded = LoadTables() && (S->Tables()->Count() == 0 || (LoadColumns() && LoadCheckConstraints())) &&
+                            LoadViews() && LoadProcedures() && LoadFunctions() && LoadTriggers(false) &&
+                            LoadIndexes() && LoadForeignKeys() && (ReadRebuildLeftovers(), true) && SortSchema();
         if (!Loaded) {
             CloseConnection();
             return false;

@@ -124,18 +124,19 @@ void TMySQLLoad::ReadRebuildLeftovers() {
             for (const QString& Prefix : Prefixes)
                 if (T->ReadName().startsWith(Prefix, Qt::CaseInsensitive)) Leftovers.push_back(T);
     if (Leftovers.empty()) return;
-    const auto Count = [&](const QString& Name) -> qint64 {
+    const auto Number = [&](const QString& Sql) -> qint64 {
         try {
-            TDbQuery& Q = OpenCatalog({QStringLiteral("SELECT COUNT(*) FROM %1.%2")
-                                           .arg(MySQLBackQuoted(DatabaseName()), MySQLBackQuoted(Name))},
-                                      0);
-            const qint64 N = Q.Eof() ? -1 : Q.Field(0).AsInt64();
+            TDbQuery& Q = OpenCatalog({Sql}, 0);
+            const qint64 N = Q.Eof() || Q.Field(0).IsNull() ? -1 : Q.Field(0).AsInt64();
             Q.Close();
             return N;
         } catch (const std::exception& E) {
             LogSkipped("counting the rows of a table a rebuild left", E);
             return -1;
         }
+    };
+    const auto Ref = [&](const QString& Name) {
+        return MySQLBackQuoted(DatabaseName()) + u'.' + MySQLBackQuoted(Name);
     };
     for (TMySQLTable* L : Leftovers) {
         const QString Name = L->ReadName();
@@ -147,12 +148,23 @@ void TMySQLLoad::ReadRebuildLeftovers() {
                 (TMySQLTableScript::RecreateTableName(T->ReadName()).compare(Name, Qt::CaseInsensitive) == 0 ||
                  TMySQLTableScript::RetiredTableName(T->ReadName()).compare(Name, Qt::CaseInsensitive) == 0))
                 Base = T->ReadName();
-        L->FRebuildLeftover = true;
-        L->FRebuildOf = Base;
-        L->FRowCount = Count(Name);
         TMySQLTable* Own = FindTable(Base);
-        L->FRebuildOfRows = Own ? Count(Base) : -1;
-        AlertInterruptedRebuild(*L, Name, Own != nullptr);
+        if (Own == L) Own = nullptr;
+        // a name cut to fit ends in the start of a digest of the whole name: the compare finds the source's table by it
+        static const QRegularExpression Cut(QStringLiteral("_([0-9a-f]{8})$"));
+        if (const QRegularExpressionMatch M = Cut.match(Name); !Own && Name.size() == 64 && M.hasMatch())
+            L->FRebuildDigest = M.captured(1);
+        // a table of the user's that merely has such a name is left as any other
+        if (Own && !L->HoldsColumnsOf(*Own)) continue;
+        L->FRebuildOf = Own ? Own->ReadName() : Base;
+        MeasureRebuildLeftover(
+            *L, Own, Number, QStringLiteral("SELECT COUNT(*) FROM %1").arg(Ref(Name)),
+            Own ? QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(Ref(Own->ReadName())) : QString(),
+            Own ? QStringLiteral("SELECT COUNT(*) FROM %1 zelvo_l WHERE %2")
+                      .arg(Ref(Name), TMySQLTableScript::RowMissingFrom(*Own, *L, Ref(Own->ReadName())))
+                : QString());
+        // where the table is missing, the compare tells whether the source's could have made it
+        if (Own) AlertInterruptedRebuild(*L, Name);
     }
 }
 

@@ -99,10 +99,14 @@ QString TMySQLScript::QualifiedName(const TBasicObject* Obj) const {
 }
 
 QString TMySQLScript::TableRef(const QString& Name) const {
+    return Bracketed(TableRefName(Name));
+}
+
+QString TMySQLScript::TableRefName(const QString& Name) const {
     if (FOptions)
         if (auto* S = dynamic_cast<TMySQLScriptOptions*>(FOptions->ReadScriptOptions()); S && S->ForceLowercase())
-            return Bracketed(Name.toLower());
-    return Bracketed(Name);
+            return Name.toLower();
+    return Name;
 }
 
 int TMySQLScript::AddStr(const QString& Value, TEOC EOC, TToStringList ForceSetTo, bool) {

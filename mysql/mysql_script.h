@@ -69,6 +69,8 @@ public:
     QString Bracketed(const QString& Name) const;
     // A table name: bracketed, lower-cased when the script options force it.
     QString TableRef(const QString& Name) const;
+    // The name a script gives the table Name, unquoted.
+    QString TableRefName(const QString& Name) const;
     QString Bracket() const { return FWithBrackets ? QStringLiteral("`") : QString(); }
     void DoShowPrint(const QString& PrintText, bool ItsADrop);
     // Around the CREATE of a routine or trigger with a SQL mode of its own.

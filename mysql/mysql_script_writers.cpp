@@ -2,6 +2,7 @@
 
 #include "compare/script_manager.h"
 #include "core/base/errors.h"
+#include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 #include "core/model/base_schema.h"
 #include "core/model/constraint.h"
@@ -10,11 +11,12 @@
 #include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "core/options/table_options.h"
+#include "mysql/mysql_physical_connect.h"
 #include "schema/mysql/mysql_code.h"
 #include "schema/mysql/mysql_schema.h"
 #include "schema/mysql/mysql_table.h"
 
-#include <QCryptographicHash>
+#include <algorithm>
 
 namespace {
 
@@ -176,12 +178,27 @@ TMySQLTable* TableNamed(TSchema* Schema, const QString& Name) {
     return nullptr;
 }
 
-// The target's table a cut rebuild of the named table left with the only rows of it.
-TMySQLTable* InterruptedLeftoverOf(TSchema* Target, const QString& Name) {
+// The target's tables a cut rebuild of the named table left with rows it lacks, whose rows a script puts back:
+// the fullest first, so that most rows come back from one of them.
+std::vector<TMySQLTable*> LeftoversOf(TSchema* Target, const QString& Name) {
+    std::vector<TMySQLTable*> Found;
     for (const QString& Leftover :
          {TMySQLTableScript::RecreateTableName(Name), TMySQLTableScript::RetiredTableName(Name)})
-        if (TMySQLTable* L = TableNamed(Target, Leftover); L && L->InterruptedRebuild()) return L;
-    return nullptr;
+        if (TMySQLTable* L = TableNamed(Target, Leftover); L && L->RowsGoBack()) Found.push_back(L);
+    std::stable_sort(Found.begin(), Found.end(),
+                     [](const TMySQLTable* A, const TMySQLTable* B) { return A->FRowCount > B->FRowCount; });
+    return Found;
+}
+
+// Whether a leftover of the named table is kept for rows it lacks.
+bool KeptLeftoverOf(TSchema* Target, const QString& Name, QString& Which) {
+    for (const QString& Leftover :
+         {TMySQLTableScript::RecreateTableName(Name), TMySQLTableScript::RetiredTableName(Name)})
+        if (TMySQLTable* L = TableNamed(Target, Leftover); L && L->InterruptedRebuild()) {
+            Which = L->ReadName();
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -192,8 +209,7 @@ QString RebuildName(const QString& Prefix, const QString& TableName) {
     constexpr int MaxName = 64;
     if (Prefix.size() + TableName.size() <= MaxName) return Prefix + TableName;
     // a hash of the whole name keeps two long names that share their start apart
-    const QString Hash =
-        QString::fromLatin1(QCryptographicHash::hash(TableName.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString Hash = NameDigest(TableName).left(8);
     return Prefix + TableName.left(MaxName - Prefix.size() - Hash.size() - 1) + u'_' + Hash;
 }
 
@@ -205,6 +221,19 @@ QString TMySQLTableScript::RecreateTableName(const QString& TableName) {
 
 QString TMySQLTableScript::RetiredTableName(const QString& TableName) {
     return RebuildName(QStringLiteral("Old_zelvo_xxx_"), TableName);
+}
+
+QString TMySQLTableScript::RowMissingFrom(const TBaseTable& Table, const TBaseTable& Leftover,
+                                          const QString& TableSql) {
+    return Table.RowMissingCondition(Leftover, TableSql, QStringLiteral("TRUE"), [&Table](const QString& Name) {
+        const QString Column = MySQLBackQuoted(Name);
+        // a rebuild for a new collation leaves a copy whose text keys compare only in the table's own
+        const auto* C = dynamic_cast<const TMySQLColumn*>(Table.GetAColumn(Name, true));
+        if (!C || C->Collation.isEmpty() || C->CharSetName.isEmpty())
+            return QStringLiteral("zelvo_t.%1 <=> zelvo_l.%1").arg(Column);
+        return QStringLiteral("zelvo_t.%1 <=> CONVERT(zelvo_l.%1 USING %2) COLLATE %3")
+            .arg(Column, C->CharSetName, C->Collation);
+    });
 }
 
 QString TMySQLTableScript::DescribeName(int Style) const {
@@ -306,9 +335,21 @@ bool TMySQLTableScript::Describe() {
     for (const QString& Line : FFullTextIndexes)
         AddStr(Line, teNone);
     if (GenScriptMode == gsmScripter && !TableNamed(FTargetSchema, Table->ReadName()))
-        if (TMySQLTable* Leftover = InterruptedLeftoverOf(FTargetSchema, Table->ReadName()))
+        for (TMySQLTable* Leftover : LeftoversOf(FTargetSchema, Table->ReadName()))
             DescribeRowsBack(Leftover, Table);
     return true;
+}
+
+void TMySQLTableScript::DescribeRunIf(const QString& Condition, const QString& Statement, const QString& Otherwise,
+                                      TEOC Last) {
+    AddStr(QStringLiteral("SET @zelvo_sql = IF(%1, %2, %3)")
+               .arg(Condition, MySQLQuotedText(Statement),
+                    MySQLQuotedText(Otherwise.isEmpty() ? QStringLiteral("DO 0")
+                                                        : QStringLiteral("SELECT ") + MySQLQuotedText(Otherwise))),
+           teSemi);
+    AddStr(QStringLiteral("PREPARE zelvo_stmt FROM @zelvo_sql"), teSemi);
+    AddStr(QStringLiteral("EXECUTE zelvo_stmt"), teSemi);
+    AddStr(QStringLiteral("DEALLOCATE PREPARE zelvo_stmt"), Last);
 }
 
 void TMySQLTableScript::DescribeRowsBack(TMySQLTable* Leftover, TMySQLTable* Into) {
@@ -328,32 +369,32 @@ void TMySQLTableScript::DescribeRowsBack(TMySQLTable* Leftover, TMySQLTable* Int
                    .arg(Leftover->ReadName(), Into->ReadName()),
                teNo);
     const QString Columns = Names.join(QStringLiteral(", "));
-    // rows written into the table since the compare keep it as it is, and the leftover with it
-    AddStr(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE NOT EXISTS (SELECT 1 FROM %1)")
-               .arg(To, Columns, From),
+    // only the rows the table lacks, by its key: rows written into it since the compare stay as they are
+    const QString Missing = RowMissingFrom(*Into, *Leftover, To);
+    AddStr(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 zelvo_l WHERE %4").arg(To, Columns, From, Missing),
            teSemi);
-    AddStr(QStringLiteral("SET @zelvo_sql = IF((SELECT COUNT(*) FROM %1) = (SELECT COUNT(*) FROM %2), %3, %4)")
-               .arg(To, From, MySQLQuotedText(QStringLiteral("DROP TABLE ") + From),
-                    MySQLQuotedText(QStringLiteral("SELECT ") +
-                                    MySQLQuotedText(QStringLiteral("The rows of %1 were not all put back into %2: "
-                                                                   "%1 is kept")
-                                                        .arg(Leftover->ReadName(), Into->ReadName())))),
-           teSemi);
-    AddStr(QStringLiteral("PREPARE zelvo_stmt FROM @zelvo_sql"), teSemi);
-    AddStr(QStringLiteral("EXECUTE zelvo_stmt"), teSemi);
-    AddStr(QStringLiteral("DEALLOCATE PREPARE zelvo_stmt"), teSemiCRLF);
+    DescribeRunIf(QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 zelvo_l WHERE %2)").arg(From, Missing),
+                  QStringLiteral("DROP TABLE ") + From,
+                  QStringLiteral("The rows of %1 were not all put back into %2: %1 is kept")
+                      .arg(Leftover->ReadName(), Into->ReadName()),
+                  teSemiCRLF);
 }
 
 bool TMySQLTableScript::DescribeDrop(TBasicObject* Obj) {
     auto* T = dynamic_cast<TMySQLTable*>(Obj);
     if (!T) return false;
     if (T->InterruptedRebuild()) {
-        // Never dropped: its rows go back into their table, here when it is there, else once it is created.
-        if (TMySQLTable* Into = TableNamed(FTargetSchema, T->FRebuildOf))
+        // Never dropped: its rows go back into their table where a script may put them, else it waits for the user.
+        if (TMySQLTable* Into = TableNamed(FTargetSchema, T->FRebuildOf); Into && T->RowsGoBack())
             DescribeRowsBack(T, Into);
-        else
+        else if (!T->FRowsStay.isEmpty())
+            AddStr(QStringLiteral("-- %1 is kept, as %2").arg(T->ReadName(), T->FRowsStay), teNo);
+        else if (!Into)
             AddStr(QStringLiteral("-- %1 holds the rows of %2: they go back once %2 is created")
                        .arg(T->ReadName(), T->FRebuildOf),
+                   teNo);
+        else
+            AddStr(QStringLiteral("-- %1 holds rows that %2 lacks: it is kept").arg(T->ReadName(), T->FRebuildOf),
                    teNo);
         return true;
     }
@@ -644,35 +685,43 @@ void TMySQLTableScript::DescribeTableSwap(TBasicObject* TargetTable) {
     auto* Table = dynamic_cast<TMySQLTable*>(FScriptObject);
     const QString Retired = TableRef(RetiredTableName(Table ? Table->ReadName() : QString()));
     // One RENAME swaps both names at once: at no moment are the rows only in the copy. It runs only when the copy
-    // holds all the rows; otherwise the old table stays as it is.
-    AddStr(QStringLiteral("\r\nSET @zelvo_copied = ((SELECT COUNT(*) FROM %1) = (SELECT COUNT(*) FROM %2))")
-               .arg(Temp, Old),
+    // holds all the rows; otherwise the old table stays as it is. The flag starts false, so that a count that
+    // fails leaves none from an earlier table.
+    AddStr(QStringLiteral("\r\nSET @zelvo_copied = FALSE"), teSemi);
+    AddStr(QStringLiteral("SET @zelvo_copied = ((SELECT COUNT(*) FROM %1) = (SELECT COUNT(*) FROM %2))").arg(Temp, Old),
            teSemi);
-    AddStr(QStringLiteral("SET @zelvo_sql = IF(@zelvo_copied, %1, %2)")
-               .arg(MySQLQuotedText(QStringLiteral("RENAME TABLE %1 TO %2, %3 TO %4")
-                                        .arg(Old, Retired, Temp, QualifiedName(FScriptObject))),
-                    MySQLQuotedText(QStringLiteral("SELECT ") +
-                                    MySQLQuotedText(QStringLiteral("The copy of %1 into %2 is incomplete: %1 is kept")
-                                                        .arg(TargetTable->DisplayName(), TempName)))),
-           teSemi);
-    AddStr(QStringLiteral("PREPARE zelvo_stmt FROM @zelvo_sql"), teSemi);
-    AddStr(QStringLiteral("EXECUTE zelvo_stmt"), teSemi);
-    AddStr(QStringLiteral("DEALLOCATE PREPARE zelvo_stmt"), teSemi);
-    AddStr(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Retired), teSemiCRLF);
+    DescribeRunIf(
+        QStringLiteral("@zelvo_copied"),
+        QStringLiteral("RENAME TABLE %1 TO %2, %3 TO %4").arg(Old, Retired, Temp, QualifiedName(FScriptObject)),
+        QStringLiteral("The copy of %1 into %2 is incomplete: %1 is kept").arg(TargetTable->DisplayName(), TempName),
+        teSemi);
+    // the old table goes only where the swap ran: its copy is gone then, renamed into the table
+    DescribeRunIf(QStringLiteral("@zelvo_copied AND NOT EXISTS (SELECT 1 FROM information_schema.TABLES WHERE "
+                                 "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = %1)")
+                      .arg(MySQLQuotedText(TableRefName(TempName))),
+                  QStringLiteral("DROP TABLE IF EXISTS %1").arg(Retired), QString(), teSemiCRLF);
 }
 
 bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable) {
     ClearAllScript();
     auto* Table = dynamic_cast<TMySQLTable*>(FScriptObject);
     if (!Table || !TargetTable) return false;
+    // no rebuild starts while a leftover of the table holds rows it lacks: its names are taken
+    if (QString Kept; KeptLeftoverOf(FTargetSchema, Table->ReadName(), Kept)) {
+        const QString Why =
+            QStringLiteral("%1 is not rebuilt while %2 holds rows of it that it lacks").arg(Table->ReadName(), Kept);
+        AddStr(QStringLiteral("-- ") + Why, teNo);
+        AddAlert(esFatal, QStringLiteral("Table not rebuilt"), Why, -1, Table->ReadName(), false);
+        return true;
+    }
     FTempTableName = RecreateTableName(Table->ReadName());
     DoingReCreate = true;
     DoShowPrint(QStringLiteral("Generate ") + FTempTableName + QStringLiteral(" to Recreate ") + Table->DisplayName(),
                 true);
     // a copy that failed before left this table behind, and a swap cut before its last step the old table, its rows
-    // all in the table itself; one that holds the only rows of the table stays
+    // all in the table itself; only what the compare saw goes
     for (const QString& Leftover : {RecreateTableName(Table->ReadName()), RetiredTableName(Table->ReadName())})
-        if (TMySQLTable* L = TableNamed(FTargetSchema, Leftover); !L || !L->InterruptedRebuild())
+        if (TableNamed(FTargetSchema, Leftover))
             AddStr(QStringLiteral("DROP TABLE IF EXISTS %1").arg(TableRef(Leftover)), teSemi);
     AsAlter = true;
     AddStr(DescribeName(0), teNo);

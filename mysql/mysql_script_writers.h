@@ -3,6 +3,7 @@
 #include "mysql/mysql_script.h"
 
 class TBaseList;
+class TBaseTable;
 class TForeignKey;
 class TMySQLColumn;
 
@@ -74,11 +75,17 @@ public:
     static QString RecreateTableName(const QString& TableName);
     // The name the old table has between the swap and its drop.
     static QString RetiredTableName(const QString& TableName);
+    // The condition, over a leftover named zelvo_l, that its row is not in Table (TableSql): by Table's key, else by
+    // every column both have.
+    static QString RowMissingFrom(const TBaseTable& Table, const TBaseTable& Leftover, const QString& TableSql);
 
 private:
     void DescribeTableOptions();
-    // The rows a cut rebuild left in Leftover go back into the table Into; the leftover goes once they are all there.
+    // The rows of Leftover that the table Into lacks go back into it; the leftover goes once every row is there.
     void DescribeRowsBack(TMySQLTable* Leftover, TMySQLTable* Into);
+    // A prepared statement run only when Condition holds: Statement, else a SELECT of the text Otherwise
+    // (nothing where it is empty).
+    void DescribeRunIf(const QString& Condition, const QString& Statement, const QString& Otherwise, TEOC Last);
     void DescribeDataCopy(TBasicObject* TargetTable);
     void DescribeTableSwap(TBasicObject* TargetTable);
     std::unique_ptr<TMySQLColumnScript> CreateColumnWriter(TBasicObject* Column);

@@ -4,6 +4,7 @@
 #include "core/base/shared_routines.h"
 #include "core/model/base_list.h"
 #include "oracle/oracle_physical_connect.h"
+#include "oracle/oracle_script.h"
 #include "platform/dac/db_query.h"
 #include "schema/oracle/oracle_column.h"
 #include "schema/oracle/oracle_keys.h"
@@ -562,18 +563,30 @@ bool TOracleLoad::LoadColumns() {
 
 bool TOracleLoad::ReadRebuildLeftovers() {
     TOracleSchema* S = OracleSchema();
-    // the copy a rebuild fills and the old table it sets aside: their names carry the hash of their table's
-    static const QRegularExpression Leftover(QStringLiteral(R"x(^"?zelvo_(?:old_(-?\d+)|(-?\d+)_\d{1,3})"?$)x"));
-    std::vector<std::pair<TOracleTable*, int>> Found;
+    // the copy a rebuild fills and the old table it sets aside: their names carry a digest of their table's whole
+    // name, or, as older versions named them, its hash, which many names share
+    static const QRegularExpression Named(
+        QStringLiteral(R"x(^"?zelvo_(?:old_([0-9a-f]{12})|([0-9a-f]{12})_\d{1,3})"?$)x"));
+    static const QRegularExpression Hashed(
+        QStringLiteral(R"x(^"?zelvo_(?:old_(-?\d{1,10})|(-?\d{1,10})_\d{1,3})"?$)x"));
+    const auto Captured = [](const QRegularExpressionMatch& M) {
+        return M.captured(1).isEmpty() ? M.captured(2) : M.captured(1);
+    };
+    std::vector<TOracleTable*> Found;
     for (TPersistent* Item : *S->Tables())
-        if (auto* T = dynamic_cast<TOracleTable*>(Item))
-            if (const QRegularExpressionMatch M = Leftover.match(T->ReadName()); M.hasMatch())
-                Found.emplace_back(T, (M.captured(1).isEmpty() ? M.captured(2) : M.captured(1)).toInt());
+        if (auto* T = dynamic_cast<TOracleTable*>(Item)) {
+            if (const QRegularExpressionMatch M = Named.match(T->ReadName()); M.hasMatch()) {
+                T->FRebuildDigest = Captured(M);
+                Found.push_back(T);
+            } else if (const QRegularExpressionMatch H = Hashed.match(T->ReadName()); H.hasMatch()) {
+                T->FRebuildNameHash = Captured(H).toInt();
+                Found.push_back(T);
+            }
+        }
     if (Found.empty()) return true;
-    const auto Count = [&](const TOracleTable* T) -> qint64 {
+    const auto Number = [&](const QString& Sql) -> qint64 {
         try {
-            TDbQuery& Q = OpenCatalog({QStringLiteral("SELECT COUNT(*) FROM %1.%2")
-                                           .arg(QuoteOracleName(T->ReadOwner()), QuoteOracleName(T->ReadName()))});
+            TDbQuery& Q = OpenCatalog({Sql});
             const qint64 N = Q.Eof() ? -1 : Q.Field(0).AsInt64();
             Q.Close();
             return N;
@@ -583,25 +596,39 @@ bool TOracleLoad::ReadRebuildLeftovers() {
             return -1;
         }
     };
-    const auto HashOf = [](const TOracleTable* T) -> std::optional<int> {
-        try {
-            return NameHash(T->ReadName());
-        } catch (const std::exception&) {
-            // a name no rebuild could have hashed
-            return std::nullopt;
-        }
+    const auto Ref = [](const TOracleTable* T) {
+        return QuoteOracleName(T->ReadOwner()) + u'.' + QuoteOracleName(T->ReadName());
     };
-    for (auto [L, Hash] : Found) {
+    for (TOracleTable* L : Found) {
         TOracleTable* Own = nullptr;
+        int Candidates = 0;
         for (TPersistent* Item : *S->Tables())
-            if (auto* T = dynamic_cast<TOracleTable*>(Item);
-                T && T != L && T->ReadOwner() == L->ReadOwner() && HashOf(T) == Hash)
-                Own = T;
-        L->FRebuildLeftover = true;
+            if (auto* T = dynamic_cast<TOracleTable*>(Item); T && T != L && T->ReadOwner() == L->ReadOwner() &&
+                                                             T->FRebuildDigest.isEmpty() && !T->FRebuildNameHash) {
+                if (!L->FRebuildDigest.isEmpty()
+                        ? NameDigest(T->ReadName()) == L->FRebuildDigest
+                        : TBaseTable::RebuildNameHashOf(T->ReadName()) == L->FRebuildNameHash) {
+                    Own = T;
+                    ++Candidates;
+                }
+            }
+        // an older name matches its table for certain only where no other name has its hash: the compare tells
+        if (Candidates > 1) Own = nullptr;
+        // a table of the user's that merely has such a name is left as any other
+        if (Own && !L->HoldsColumnsOf(*Own)) {
+            L->FRebuildDigest.clear();
+            L->FRebuildNameHash.reset();
+            continue;
+        }
         L->FRebuildOf = Own ? Own->ReadName() : QString();
-        L->FRowCount = Count(L);
-        L->FRebuildOfRows = Own ? Count(Own) : -1;
-        AlertInterruptedRebuild(*L, L->ReadName(), Own != nullptr);
+        MeasureRebuildLeftover(*L, Own, Number, QStringLiteral("SELECT COUNT(*) FROM %1").arg(Ref(L)),
+                               Own ? QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ROWNUM = 1").arg(Ref(Own))
+                                   : QString(),
+                               Own ? QStringLiteral("SELECT COUNT(*) FROM %1 zelvo_l WHERE %2")
+                                         .arg(Ref(L), TOracleScript::RowMissingFrom(*Own, *L, Ref(Own)))
+                                   : QString());
+        // where the table is missing, or the name has only a hash, the compare tells which table it is
+        if (Own && !L->FRebuildNameHash) AlertInterruptedRebuild(*L, L->ReadName());
     }
     return true;
 }

@@ -41,6 +41,11 @@ QString BaseOf(const QString& DataType) {
     return (P < 0 ? DataType : DataType.left(P)).trimmed().toLower();
 }
 
+// A column loaded from the catalog has its type in DataType alone; one built in code or converted has BaseType.
+QString BaseTypeOf(const TColumn* C) {
+    return BaseOf(C->BaseType.isEmpty() ? C->DataType() : C->BaseType);
+}
+
 TBaseObject* AsBase(TBasicObject* Obj) {
     return dynamic_cast<TBaseObject*>(Obj);
 }
@@ -799,7 +804,7 @@ void TOracle_MakeScriptEngine::ScriptIndexDependents(TIndex* Index, TBaseObject*
 bool TOracle_MakeScriptEngine::ColumnTypesCompatible(TColumn* SrcCol, TColumn* TgtCol) {
     if (!SrcCol || !TgtCol) return false;
     const QString S = BaseOf(SrcCol->DataType());
-    const QString T = TgtCol->BaseType.toLower();
+    const QString T = BaseTypeOf(TgtCol);
     if (S == T) return true;
     for (const QString& F : KFamilies)
         if (In(F, S) && In(F, T)) return true;
@@ -829,7 +834,7 @@ bool TOracle_MakeScriptEngine::ColumnTransferable(TColumn* Col) {
 
 bool TOracle_MakeScriptEngine::GenerateColumnDefault(TColumn* Col) {
     if (!Col) return false;
-    const QString B = BaseOf(Col->BaseType.isEmpty() ? Col->DataType() : Col->BaseType);
+    const QString B = BaseTypeOf(Col);
     QString Literal;
     if (In(QStringLiteral(",number,binary_float,binary_double,float,integer,"), B))
         Literal = QStringLiteral("0");
@@ -854,13 +859,12 @@ void TOracle_MakeScriptEngine::ColumnCopyExpression(TColumn* SrcCol, TColumn* Tg
     SrcCol->TargetName = TgtCol->ColName;
     SrcCol->NonScriptState = 0;
     if (SrcCol->Computed || TgtCol->Computed) return;
-    if (!In(QStringLiteral(",number,"), SrcCol->BaseType.toLower()) ||
-        !In(QStringLiteral(",number,"), TgtCol->BaseType.toLower()))
+    if (!In(QStringLiteral(",number,"), BaseTypeOf(SrcCol)) || !In(QStringLiteral(",number,"), BaseTypeOf(TgtCol)))
         return;
     // only a narrower new column can lose the old values
     if (SrcCol->Precision >= TgtCol->Precision && SrcCol->Scale >= TgtCol->Scale) return;
     SrcCol->TargetName = QStringLiteral("CAST(%1 AS %2 (%3,%4))")
-                             .arg(TgtCol->ColName, TgtCol->BaseType)
+                             .arg(TgtCol->ColName, BaseTypeOf(TgtCol).toUpper())
                              .arg(SrcCol->Precision)
                              .arg(SrcCol->Scale);
     AddAlert(esFatal, QStringLiteral("Change of precision "),

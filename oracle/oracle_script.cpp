@@ -242,8 +242,23 @@ QString TOracleScript::Describe_CreateDB() const {
 }
 
 QString TOracleScript::GenRecreateTableName(const QString& StartName) const {
-    // A number of one to three digits: the name stays within Oracle's 30 characters.
-    return QStringLiteral("\"zelvo_%1_%2\"").arg(NameHash(StartName)).arg(ScriptRandom(999));
+    return RebuildCopyName(StartName, ScriptRandom(999));
+}
+
+QString TOracleScript::RebuildCopyName(const QString& TableName, int N) {
+    // a number of one to three digits: 22 characters at most
+    return QStringLiteral("\"zelvo_%1_%2\"").arg(NameDigest(TableName)).arg(N);
+}
+
+QString TOracleScript::RebuildAsideName(const QString& TableName) {
+    return QStringLiteral("\"zelvo_old_%1\"").arg(NameDigest(TableName));
+}
+
+QString TOracleScript::RowMissingFrom(const TBaseTable& Table, const TBaseTable& Leftover, const QString& TableSql) {
+    return Table.RowMissingCondition(Leftover, TableSql, QStringLiteral("1 = 1"), [](const QString& Name) {
+        const QString C = QName(Name, true);
+        return QStringLiteral("(zelvo_t.%1 = zelvo_l.%1 OR (zelvo_t.%1 IS NULL AND zelvo_l.%1 IS NULL))").arg(C);
+    });
 }
 
 // ---- sections

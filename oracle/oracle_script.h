@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class TBaseTable;
+
 class TBaseList;
 class TBaseObject;
 class TExtendedProperty;
@@ -78,6 +80,13 @@ public:
 
     // AName in double quotes (unless it holds one already) with ForceQuotes, else as QuoteOracleName has it.
     static QString QName(const QString& AName, bool ForceQuotes);
+    // The names a rebuild of the table TableName gives its copy (numbered N) and the old table it sets aside, quoted:
+    // a digest of the whole name, within Oracle's 30 characters.
+    static QString RebuildCopyName(const QString& TableName, int N);
+    static QString RebuildAsideName(const QString& TableName);
+    // The condition, over a leftover named zelvo_l, that its row is not in Table (TableSql): by Table's key, else by
+    // every column both have.
+    static QString RowMissingFrom(const TBaseTable& Table, const TBaseTable& Leftover, const QString& TableSql);
     // Whether a group of physical attributes is written: 0 logging, 1 tablespaces, 2 physical attributes,
     // 3 storage. Only an Oracle-to-Oracle comparison writes them.
     bool WantAttribute(int Group) const;

@@ -156,7 +156,7 @@ bool TOracleTableScript::DescribeSwapTables(TBaseTable* Table) {
         // rows in the copy alone.
         const auto* Named = dynamic_cast<const TBaseObject*>(Table);
         const QString Own = Named ? Named->ReadName() : QString();
-        const QString Aside = QStringLiteral("\"zelvo_old_%1\"").arg(NameHash(Own));
+        const QString Aside = RebuildAsideName(Own);
         FTempTableName = Aside;
         const QString AsideTable = QualifiedName(Table);
         FTempTableName.clear();
@@ -468,14 +468,6 @@ bool TOracleTableScript::DescribeOtherTableProperties(TOracleTable* TgtTable) {
 
 // ---- rows a cut rebuild left
 
-namespace {
-
-QString Unquoted(const QString& Name) {
-    return Name.size() > 1 && Name.startsWith(u'"') && Name.endsWith(u'"') ? Name.mid(1, Name.size() - 2) : Name;
-}
-
-} // namespace
-
 TOracleTable* OracleTableNamed(TSchema* Schema, const QString& Owner, const QString& Name) {
     auto* Base = dynamic_cast<TBaseSchema*>(Schema);
     if (!Base || Name.isEmpty()) return nullptr;
@@ -488,14 +480,12 @@ TOracleTable* OracleTableNamed(TSchema* Schema, const QString& Owner, const QStr
 TOracleTable* OracleInterruptedLeftoverOf(TSchema* Target, const TBaseObject* Table) {
     auto* Base = dynamic_cast<TBaseSchema*>(Target);
     if (!Base || !Table) return nullptr;
-    const QString Hash = QString::number(NameHash(Table->ReadName()));
     TOracleTable* Found = nullptr;
     for (TPersistent* Item : *Base->Tables()) {
         auto* T = dynamic_cast<TOracleTable*>(Item);
-        if (!T || !T->InterruptedRebuild() || T->ReadOwner() != Table->ReadOwner()) continue;
-        const QString Name = Unquoted(T->ReadName());
-        if (Name.startsWith(QStringLiteral("zelvo_%1_").arg(Hash))) return T;
-        if (Name == QStringLiteral("zelvo_old_") + Hash) Found = T;
+        if (!T || !T->RowsGoBack() || T->ReadOwner() != Table->ReadOwner() || T->FRebuildOf != Table->ReadName())
+            continue;
+        if (!Found || T->FRowCount > Found->FRowCount) Found = T;
     }
     return Found;
 }
@@ -518,15 +508,20 @@ void TOracleTableScript::DescribeRowsBack(TOracleTable* Leftover, TBaseTable* In
                               .arg(Leftover->ReadName(), Into->DisplayName()),
                teNo, ttStd);
     const QString Columns = Names.join(QStringLiteral(", "));
-    // rows written into the table since the compare keep it as it is, and the leftover with it
+    // only the rows the table lacks, by its key: rows written into it since the compare stay as they are
+    const QString Missing = RowMissingFrom(*Into, *Leftover, To);
     AddStr(FOraCRLF + QStringLiteral("INSERT INTO %1").arg(To) + FOraCRLF + I + u'(' + Columns + u')' + FOraCRLF + I +
-               QStringLiteral("SELECT ") + Columns + FOraCRLF + I + QStringLiteral("FROM %1").arg(From) + FOraCRLF + I +
-               QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM %1)").arg(To),
+               QStringLiteral("SELECT ") + Columns + FOraCRLF + I + QStringLiteral("FROM %1 zelvo_l").arg(From) +
+               FOraCRLF + I + QStringLiteral("WHERE ") + Missing,
            teSemiCRLF, ttStd);
     const QString Message =
         EscapeQuotes(QStringLiteral("The rows of %1 were not all put back into %2: %1 is kept").arg(From, To), false);
-    QString Block =
-        SameRowCountBlock(I, FOraCRLF, From, QStringLiteral("KeptRows"), To, QStringLiteral("BackRows"), Message);
+    QString Block = QStringLiteral("DECLARE") + FOraCRLF + I + QStringLiteral("Lacking NUMBER;") + FOraCRLF +
+                    QStringLiteral("BEGIN") + FOraCRLF + I +
+                    QStringLiteral("SELECT COUNT(*) INTO Lacking FROM %1 zelvo_l WHERE %2;").arg(From, Missing) +
+                    FOraCRLF + I + QStringLiteral("IF Lacking > 0 THEN") + FOraCRLF + I + I +
+                    QStringLiteral("RAISE_APPLICATION_ERROR(-20001, '%1');").arg(Message) + FOraCRLF + I +
+                    QStringLiteral("END IF;") + FOraCRLF;
     // the drop commits the rows put back
     Block +=
         I +

@@ -265,8 +265,14 @@ bool TOracleTableScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
     ClearAllScript();
     if (T->InterruptedRebuild()) {
         // Never dropped: its rows go back into their table, here when it is there, else once it is created.
-        if (TOracleTable* Into = OracleTableNamed(FTargetSchema, T->ReadOwner(), T->FRebuildOf))
+        TOracleTable* Into = OracleTableNamed(FTargetSchema, T->ReadOwner(), T->FRebuildOf);
+        if (Into && T->RowsGoBack())
             DescribeRowsBack(T, Into);
+        else if (!T->FRowsStay.isEmpty())
+            AddStr(QStringLiteral("-- %1 is kept, as %2").arg(T->ReadName(), T->FRowsStay), teNo);
+        else if (Into)
+            AddStr(QStringLiteral("-- %1 holds rows that %2 lacks: it is kept").arg(T->ReadName(), T->FRebuildOf),
+                   teNo);
         else
             AddStr(QStringLiteral("-- %1 holds the rows of %2: they go back once it is created")
                        .arg(T->ReadName(), T->FRebuildOf.isEmpty() ? QStringLiteral("its table") : T->FRebuildOf),

@@ -6,6 +6,7 @@
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
 #include "core/model/alert_list.h"
+#include "core/model/base_table.h"
 #include "core/model/compare_results.h"
 #include "core/model/schema.h"
 #include "core/options/base_options.h"
@@ -26,6 +27,7 @@
 #include "platform/dac/oracle_client.h"
 #include "shell/on_completion.h"
 #include "shell/project_manager_link.h"
+#include "shell/reg_details.h"
 #include "shell/run_tab.h"
 #include "shell/tab_manager.h"
 #include "widgets/sound.h"
@@ -434,6 +436,17 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         FailItemRun(Item, QStringLiteral("Schema Compare failed: ") + Error, psLoadFailed, ttSchemaCompare);
         return;
     }
+    // a leftover kept for rows its table lacks waits for the user: a quiet run says so each time
+    if (QuietMode())
+        if (const TAlertList* A = Cmp->TargetSchema()->SchemaAlerts())
+            for (int I = 0; I < A->Count(); ++I)
+                if (const TAlertListItem* Alert = A->AlertItem(I);
+                    Alert->Header == TBaseTable::RebuildLeftoverHeader()) {
+                    const qsizetype Cut = Alert->Msg.indexOf(QLatin1String(" - "));
+                    WriteRunError(SystemSettings(),
+                                  QStringLiteral("Project %1: %2")
+                                      .arg(Item->ProjectName, Cut < 0 ? Alert->Msg : Alert->Msg.mid(Cut + 3)));
+                }
     ChangeTabState(Item, false, ttSchemaCompare);
     if (TOnCompletion* OC = P->OnCompletion(); OC && IsRecompareAfterDeploy(Item)) {
         // What the deployment left is the run's outcome.

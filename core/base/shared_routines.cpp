@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QIODevice>
@@ -429,6 +430,10 @@ int AnsiNameHash(const QString& name) {
         for (quint8& lane : h.L)
             lane = kHashTable[lane ^ static_cast<quint8>(b)];
     return h.Value();
+}
+
+QString NameDigest(const QString& s) {
+    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
 }
 
 int NameHash(const QString& s) {

@@ -109,6 +109,8 @@ void QuickSortCollection(int low, int high, Compare compare, Exchange exchange) 
 int AnsiNameHash(const QString& name);
 // Throws EConvertError for a broken surrogate pair.
 int NameHash(const QString& s);
+// 12 lower-case hex digits of a digest of the whole name: two names that differ anywhere differ here.
+QString NameDigest(const QString& s);
 bool ListHasNameHash(const QList<int>& hashes, const QString& name);
 int IndexOfNameHash(const QList<int>& hashes, const QString& name);
 constexpr bool IsBitSet(int value, int bit) {

@@ -102,6 +102,65 @@ TColumn* TBaseTable::GetAColumn(const QString& AColName, bool IgnoreCase) const 
     return nullptr;
 }
 
+QString TBaseTable::RebuildLeftoverNote(const QString& Name) const {
+    const QString Base = FRebuildOf.isEmpty() ? QStringLiteral("a table") : FRebuildOf;
+    const QString Rows =
+        FRowCount < 0 ? QStringLiteral("may hold rows") : QStringLiteral("holds %1 rows").arg(FRowCount);
+    QString Then;
+    if (!FRowsStay.isEmpty())
+        Then = QStringLiteral(": it is kept, as %1").arg(FRowsStay);
+    else if (!FRebuildOfThere)
+        Then = QStringLiteral(", which is missing: a script puts them back under its name");
+    else if (FRebuildOfEmpty)
+        Then = QStringLiteral(", which is empty: a script puts them back into %1").arg(Base);
+    else if (FRowsLacking < 0)
+        Then = QStringLiteral(", which holds rows: it is kept, as they could not be compared");
+    else
+        Then = QStringLiteral(", %1 of them not in %2: it is kept until they are put back or it is dropped by hand")
+                   .arg(FRowsLacking)
+                   .arg(Base);
+    return QStringLiteral("%1 %2 of %3 left by an interrupted synchronisation%4").arg(Name, Rows, Base, Then);
+}
+
+std::optional<int> TBaseTable::RebuildNameHashOf(const QString& Name) {
+    try {
+        return NameHash(Name);
+    } catch (const std::exception&) {
+        // a name no rebuild could have hashed
+        return std::nullopt;
+    }
+}
+
+QStringList TBaseTable::RowKeyColumns() const {
+    QStringList Names;
+    if (const TIndex* Key = Indexes() ? PK() : nullptr)
+        for (TPersistent* Item : *Key->Columns())
+            if (const auto* C = As<TConstraintCol>(Item); C && !C->ColName.isEmpty()) Names += C->ColName;
+    if (!Names.isEmpty()) return Names;
+    for (TPersistent* Item : *Columns())
+        if (const auto* C = As<TColumn>(Item); C && !C->Computed) Names += C->ColName;
+    return Names;
+}
+
+QString TBaseTable::RowMissingCondition(const TBaseTable& Leftover, const QString& TableSql, const QString& True,
+                                        const std::function<QString(const QString&)>& Same) const {
+    QStringList Each;
+    for (const QString& Name : RowKeyColumns())
+        if (Leftover.GetAColumn(Name, true)) Each += Same(Name);
+    if (Each.isEmpty()) Each += True;
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 zelvo_t WHERE %2)")
+        .arg(TableSql, Each.join(QStringLiteral(" AND ")));
+}
+
+bool TBaseTable::HoldsColumnsOf(const TBaseTable& Of) const {
+    QStringList Needed = Of.Indexes() && Of.PK() ? Of.RowKeyColumns() : QStringList();
+    for (TPersistent* Item : *Of.Columns())
+        if (const auto* C = As<TColumn>(Item); C && !C->Nullable && !C->Computed) Needed += C->ColName;
+    for (const QString& Name : Needed)
+        if (!GetAColumn(Name, true)) return false;
+    return true;
+}
+
 TIndex* TBaseTable::GetIndexFromColumn(const TColumn* AColumn) const {
     if (!AColumn) return nullptr;
     for (TPersistent* Item : *Indexes()) {

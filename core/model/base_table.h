@@ -3,7 +3,9 @@
 #include "core/model/base_list.h"
 #include "core/model/base_object.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TBaseSchema;
@@ -89,15 +91,39 @@ public:
 
     int Get_ObjectScriptPosition() const override { return 20; }
 
-    // Neither compared nor persisted. A table a rebuild left (its copy, or the old table it set aside): the table
-    // it was made for (empty when the loader could not tell), and the rows the loader counted in both (-1: not
-    // counted, or no such table).
+    // Neither compared nor persisted. A table a rebuild left (its copy, or the old table it set aside), taken for
+    // one only when it holds every key and NOT NULL column of the table it names: that table (empty when the loader
+    // could not tell), the rows counted in it, and how many of them its table lacks by the table's key (-1: not
+    // counted). FRebuildOfEmpty: the table is missing or holds no row, so a script puts the rows back;
+    // FRowsStay: why no script may, where one may not.
     bool FRebuildLeftover = false;
     QString FRebuildOf;
+    // What the leftover's name tells of its table: the start of a digest of its whole name (NameDigest), or (older
+    // names) only its hash.
+    QString FRebuildDigest;
+    std::optional<int> FRebuildNameHash;
     qint64 FRowCount = -1;
-    qint64 FRebuildOfRows = -1;
-    // Rows only here, or rows that could not be counted: the rebuild was cut before its table had them again.
-    bool InterruptedRebuild() const { return FRebuildLeftover && FRowCount != 0 && FRebuildOfRows <= 0; }
+    qint64 FRowsLacking = -1;
+    bool FRebuildOfThere = false;
+    bool FRebuildOfEmpty = false;
+    QString FRowsStay;
+    // Rows its table lacks, or rows that could not be counted: never dropped.
+    bool InterruptedRebuild() const { return FRebuildLeftover && FRowsLacking != 0; }
+    bool RowsGoBack() const { return InterruptedRebuild() && FRebuildOfEmpty && FRowsStay.isEmpty(); }
+    // What the load says of a kept leftover, under Name, and the header of that alert.
+    QString RebuildLeftoverNote(const QString& Name) const;
+    static QString RebuildLeftoverHeader() { return QStringLiteral("Interrupted synchronisation"); }
+    // The hash an older leftover's name carries of the table Name; none where Name cannot be hashed.
+    static std::optional<int> RebuildNameHashOf(const QString& Name);
+    // The columns that tell one row of this table from another: its key's, else every column not computed.
+    QStringList RowKeyColumns() const;
+    // The condition, over a leftover named zelvo_l, that its row is not in this table (TableSql, named zelvo_t): by
+    // this table's key, else by every column both have; Same(column) gives the server's NULL-safe equality of
+    // zelvo_t's and zelvo_l's column.
+    QString RowMissingCondition(const TBaseTable& Leftover, const QString& TableSql, const QString& True,
+                                const std::function<QString(const QString&)>& Same) const;
+    // Whether this table has every key and NOT NULL column of Of.
+    bool HoldsColumnsOf(const TBaseTable& Of) const;
 
     // The link-up hook of copies, conversions and file reads; tables need none.
     Q_INVOKABLE virtual void SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject);

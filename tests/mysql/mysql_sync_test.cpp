@@ -571,6 +571,14 @@ QString EngineAlerts(const TSync& Sync) {
     return R;
 }
 
+// The messages of a schema's alerts, one a line.
+QString AlertsSaid(const TAlertList* List) {
+    QString R;
+    for (int I = 0; List && I < List->Count(); ++I)
+        R += List->AlertItem(I)->Msg + u'\n';
+    return R;
+}
+
 // One column change that makes the table re-created (a new collation), with rows the new column may refuse.
 struct TCopyCase {
     const char* Name;
@@ -894,17 +902,10 @@ TEST_P(MySQLInterruptedRebuild, TheCompareSaysSoAndTheScriptPutsTheRowsBack) {
     QString Alerts;
     auto Sync = LoadSync(Src, Tgt, Alerts);
     ASSERT_TRUE(Sync && Sync->Compare()) << Alerts.toStdString();
-    TMySQLConnection Settings;
-    Tgt.Fill(Settings);
-    TMySQLPhysicalConnect Physical;
-    Physical.SetConnection(&Settings);
-    TMySQLLoad Load(&Physical);
-    ASSERT_TRUE(Load.LoadSchema());
-    QString Said;
-    for (int I = 0; I < Load.SchemaAlerts()->Count(); ++I)
-        Said += Load.SchemaAlerts()->AlertItem(I)->Msg + u'\n';
-    EXPECT_TRUE(Said.contains(QStringLiteral("%1 holds 5 rows of r left by an interrupted synchronisation")
-                                  .arg(QString::fromLatin1(C.Leftover))))
+    // where the table is missing, only the compare can tell that the source's table made it
+    const QString Said = AlertsSaid(Sync->Project.TargetSchema()->SchemaAlerts());
+    EXPECT_TRUE(Said.contains(QStringLiteral("%1 holds 5 rows of r left by an interrupted synchronisation, which is %2")
+                                  .arg(QString::fromLatin1(C.Leftover), C.TableThere ? u"empty" : u"missing")))
         << Said.toStdString();
     const QString Script = Sync->Script();
     EXPECT_FALSE(Script.contains(QStringLiteral("DROP TABLE `%1`;").arg(QString::fromLatin1(C.Leftover))))
@@ -917,23 +918,185 @@ TEST_P(MySQLInterruptedRebuild, TheCompareSaysSoAndTheScriptPutsTheRowsBack) {
     EXPECT_FALSE(Final->HasDifference()) << Final->Differences();
 }
 
-// Rows written into the table after the compare keep the leftover: nothing is dropped that may hold the only copy.
-TEST_F(MySQLRoundTrip, ALeftoverStaysWhenItsRowsCannotAllGoBack) {
-    ZELVO_REQUIRE_MARIADB(Server);
-    TMySQLTestDb Src(Server), Tgt(Server);
-    Src.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
-    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
-    Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_r` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
-    Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_r` VALUES (1, 'one'), (2, 'two')"));
+// The pair loaded and compared; null, with the reason on the test's output, where that failed.
+std::unique_ptr<TSync> ComparedSync(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
     QString Alerts;
     auto Sync = LoadSync(Src, Tgt, Alerts);
-    ASSERT_TRUE(Sync && Sync->Compare()) << Alerts.toStdString();
+    if (!Sync || !Sync->Compare()) {
+        ADD_FAILURE() << Alerts.toStdString() << (Sync ? Sync->Error.toStdString() : std::string());
+        return nullptr;
+    }
+    return Sync;
+}
+
+// Rows written into the table after the compare stay as they are: the leftover's rows go back beside them, by key.
+// A row that cannot go back keeps the leftover, and a further sync keeps it too, saying how many rows its table
+// lacks: nothing is dropped while it holds a row its table lacks.
+TEST_F(MySQLRoundTrip, ALeftoverStaysWhenItsRowsCannotAllGoBack) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    for (const bool Clash : {false, true}) {
+        SCOPED_TRACE(Clash ? "a row that cannot go back" : "rows written since the compare");
+        TMySQLTestDb Src(Server), Tgt(Server);
+        Src.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), UNIQUE KEY uv (v))"));
+        Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), UNIQUE KEY uv (v))"));
+        Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_r` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
+        Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_r` VALUES (1, 'one'), (2, 'two')"));
+        auto Sync = ComparedSync(Src, Tgt);
+        ASSERT_TRUE(Sync);
+        const QString Script = Sync->Script();
+        Tgt.Exec(Clash ? QStringLiteral("INSERT INTO r VALUES (7, 'one')")
+                       : QStringLiteral("INSERT INTO r VALUES (7, 'seven')"));
+        RunScript(Tgt, Script);
+        const QString Leftovers = QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = "
+                                                 "DATABASE() AND TABLE_NAME = 'Tmp_zelvo_xxx_r'");
+        if (!Clash) {
+            EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id, v ORDER BY id) FROM r")),
+                      QStringLiteral("1one,2two,7seven"))
+                << Script.toStdString();
+            EXPECT_EQ(Value(Server, Tgt, Leftovers), QStringLiteral("0"));
+            continue;
+        }
+        EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM `Tmp_zelvo_xxx_r`")), QStringLiteral("2"))
+            << Script.toStdString();
+        EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id) FROM r")), QStringLiteral("7"));
+        // the next sync: r holds a row, the leftover two that r lacks
+        auto Next = ComparedSync(Src, Tgt);
+        ASSERT_TRUE(Next);
+        const QString Said = AlertsSaid(Next->Project.TargetSchema()->SchemaAlerts());
+        EXPECT_TRUE(Said.contains(QStringLiteral("Tmp_zelvo_xxx_r holds 2 rows of r left by an interrupted "
+                                                 "synchronisation, 2 of them not in r: it is kept")))
+            << Said.toStdString();
+        const QString Rerun = Next->Script();
+        EXPECT_FALSE(Rerun.contains(QStringLiteral("DROP TABLE `Tmp_zelvo_xxx_r`"))) << Rerun.toStdString();
+        RunScript(Tgt, Rerun);
+        EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id, v ORDER BY id) FROM `Tmp_zelvo_xxx_r`")),
+                  QStringLiteral("1one,2two"));
+    }
+}
+
+// A table of the rebuild's naming that lacks a key or NOT NULL column of the table it names is the user's: its rows
+// stay where they are, and no alert speaks of it.
+TEST_F(MySQLRoundTrip, AUsersTableThatMerelyHasALeftoversNameIsNotTakenForOne) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec(
+            QStringLiteral("CREATE TABLE language (language_id INT NOT NULL PRIMARY KEY, name CHAR(20) NOT NULL)"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_language` (id INT, txt VARCHAR(10))"));
+    Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_language` VALUES (1, 'mine'), (2, 'too')"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_notes` (id INT NOT NULL PRIMARY KEY, txt VARCHAR(10))"));
+    Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_notes` VALUES (1, 'a')"));
+    auto Sync = ComparedSync(Src, Tgt);
+    ASSERT_TRUE(Sync);
+    const QString Said = AlertsSaid(Sync->Project.TargetSchema()->SchemaAlerts());
+    EXPECT_FALSE(Said.contains(QStringLiteral("interrupted"))) << Said.toStdString();
+    for (TPersistent* P : *static_cast<TMySQLSchema*>(Sync->Project.TargetSchema())->Tables())
+        EXPECT_FALSE(static_cast<TMySQLTable*>(P)->FRebuildLeftover)
+            << static_cast<TMySQLTable*>(P)->ReadName().toStdString();
     const QString Script = Sync->Script();
-    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (7, 'seven')"));
+    EXPECT_FALSE(Script.contains(QStringLiteral("INSERT INTO `language`"))) << Script.toStdString();
     RunScript(Tgt, Script);
-    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM `Tmp_zelvo_xxx_r`")), QStringLiteral("2"))
-        << Script.toStdString();
-    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id) FROM r")), QStringLiteral("7"));
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM language")), QStringLiteral("0"));
+}
+
+// An empty table that needs a rebuild, beside an old table set aside whose rows cannot go back (too long for it):
+// no rebuild starts while that table holds them, and neither this run nor the next drops it.
+TEST_F(MySQLRoundTrip, NoRebuildStartsWhileAKeptLeftoverOfItsTableIsThere) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    Src.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(3)) COLLATE utf8mb4_bin"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(3)) COLLATE utf8mb4_general_ci"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `Old_zelvo_xxx_r` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
+    Tgt.Exec(QStringLiteral("INSERT INTO `Old_zelvo_xxx_r` VALUES (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four'), "
+                            "(5, 'five')"));
+    for (int Run = 0; Run < 2; ++Run) {
+        SCOPED_TRACE(Run);
+        auto Sync = ComparedSync(Src, Tgt);
+        ASSERT_TRUE(Sync);
+        const QString Script = Sync->Script();
+        EXPECT_FALSE(Script.contains(QStringLiteral("DROP TABLE IF EXISTS `Old_zelvo_xxx_r`"))) << Script.toStdString();
+        EXPECT_FALSE(Script.contains(QStringLiteral("RENAME TABLE"))) << Script.toStdString();
+        RunScript(Tgt, Script);
+        EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id, v ORDER BY id) FROM `Old_zelvo_xxx_r`")),
+                  QStringLiteral("1one,2two,3three,4four,5five"));
+    }
+}
+
+// A long table name is cut in its leftover's name, which ends in the start of a digest of the whole name: the
+// compare finds the source's table by it, and the rows come back when the script creates it.
+TEST_F(MySQLRoundTrip, TheLeftoverOfALongNamedMissingTableIsFoundByItsDigest) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    const QString Long = QStringLiteral("t") + QString(59, u'x');
+    const QString Leftover = TMySQLTableScript::RecreateTableName(Long);
+    ASSERT_EQ(Leftover.size(), 64);
+    Src.Exec(QStringLiteral("CREATE TABLE `%1` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))").arg(Long));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `%1` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))").arg(Leftover));
+    Tgt.Exec(QStringLiteral("INSERT INTO `%1` VALUES (1, 'one'), (2, 'two')").arg(Leftover));
+    auto Sync = ComparedSync(Src, Tgt);
+    ASSERT_TRUE(Sync);
+    const QString Said = AlertsSaid(Sync->Project.TargetSchema()->SchemaAlerts());
+    EXPECT_TRUE(Said.contains(QStringLiteral("%1 holds 2 rows of %2 left by an interrupted synchronisation, which is "
+                                             "missing")
+                                  .arg(Leftover, Long)))
+        << Said.toStdString();
+    const QString Script = Sync->Script();
+    EXPECT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id, v ORDER BY id) FROM `%1`").arg(Long)),
+              QStringLiteral("1one,2two"));
+    EXPECT_EQ(Value(Server, Tgt,
+                    QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                   "AND TABLE_NAME = '%1'")
+                        .arg(Leftover)),
+              QStringLiteral("0"));
+}
+
+// A rebuild for a new collation cut after its copy was filled: the copy's text keys are compared in the table's
+// collation, its rows are all in the table, and the next sync drops it and rebuilds the table.
+TEST_F(MySQLRoundTrip, ACopyInANewCollationWhoseRowsAreAllInItsTableIsDropped) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    Src.Exec(
+        QStringLiteral("CREATE TABLE r (code VARCHAR(10) NOT NULL PRIMARY KEY, v INT) COLLATE utf8mb4_unicode_ci"));
+    Tgt.Exec(
+        QStringLiteral("CREATE TABLE r (code VARCHAR(10) NOT NULL PRIMARY KEY, v INT) COLLATE utf8mb4_general_ci"));
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES ('a', 1), ('b', 2)"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_r` (code VARCHAR(10) NOT NULL PRIMARY KEY, v INT) COLLATE "
+                            "utf8mb4_unicode_ci"));
+    Tgt.Exec(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_r` SELECT * FROM r"));
+    auto Sync = ComparedSync(Src, Tgt);
+    ASSERT_TRUE(Sync);
+    const auto* Copy = static_cast<TMySQLTable*>(
+        static_cast<TMySQLSchema*>(Sync->Project.TargetSchema())->Tables()->GetDict(QStringLiteral("Tmp_zelvo_xxx_r")));
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_EQ(Copy->FRowsLacking, 0);
+    const QString Script = Sync->Script();
+    EXPECT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(code, v ORDER BY code) FROM r")),
+              QStringLiteral("a1,b2"));
+    EXPECT_EQ(
+        Value(Server, Tgt,
+              QStringLiteral("SELECT CONCAT(TABLE_COLLATION, (SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES "
+                             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE '%\\_zelvo\\_xxx\\_%')) "
+                             "FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'r'")),
+        QStringLiteral("utf8mb4_unicode_ci0"));
+}
+
+// The swap's old table is dropped only by the run whose swap ran: one planted after the compare makes the RENAME
+// fail, and it keeps its rows.
+TEST_F(MySQLRoundTrip, TheSwapDropsNoOldTableItDidNotSetAside) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    MakeRebuildPair(Src, Tgt);
+    auto Sync = ComparedSync(Src, Tgt);
+    ASSERT_TRUE(Sync);
+    const QString Script = Sync->Script();
+    Tgt.Exec(QStringLiteral("CREATE TABLE `Old_zelvo_xxx_r` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))"));
+    Tgt.Exec(QStringLiteral("INSERT INTO `Old_zelvo_xxx_r` VALUES (8, 'eight'), (9, 'nine')"));
+    EXPECT_TRUE(RunScript(Tgt, Script).contains(QStringLiteral("already exists"))) << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM `Old_zelvo_xxx_r`")),
+              QStringLiteral("8,9"));
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("5"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MySQLInterruptedRebuild, testing::ValuesIn(KLeftoverCases),

@@ -69,7 +69,15 @@ std::unique_ptr<TSchema> TMySQLTestDb::LoadSchema(QString& Alerts) const {
             Alerts += Load.SchemaAlerts()->AlertItem(I)->Msg + u'\n';
         return nullptr;
     }
-    return Load.TakeSchema();
+    std::unique_ptr<TSchema> Schema = Load.TakeSchema();
+    // the load's alerts go with the schema, as the program's load hands them on
+    if (Schema && Load.SchemaAlerts() && Load.SchemaAlerts()->Count() > 0) {
+        TAlertList Merged;
+        Merged.AddList(Load.SchemaAlerts());
+        if (Schema->SchemaAlerts()) Merged.AddList(Schema->SchemaAlerts());
+        Schema->WriteSchemaAlerts(&Merged);
+    }
+    return Schema;
 }
 
 bool SaveMySQLCompareProject(const QString& Folder, const QString& Name,

@@ -3,6 +3,7 @@
 #include "core/base/shared_routines.h"
 #include "core/model/base_list.h"
 #include "core/model/permission.h"
+#include "oracle/oracle_script.h"
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_column.h"
 #include "schema/oracle/oracle_security.h"
@@ -318,15 +319,18 @@ TEST(OracleLoadTables, FailingColumnsQueryEndsTheLoad) {
     EXPECT_EQ(S.Schema()->Views()->Count(), 0);
 }
 
-// EMP was cut between its two renames: it is missing, its copy and its set-aside old table hold the rows. DEPT's
-// rebuild was cut after the copy took its name: the old table is a spare. LOC's count fails: its rows may be there.
-TEST(OracleLoadTables, LeftoversOfACutRebuildThatHoldTheOnlyRowsAreSaid) {
+// EMP was cut between its two renames: it is missing, its copy and its set-aside old table hold the rows (the
+// compare, which sees the source, says so). DEPT's rebuild was cut after the copy took its name: the old table holds
+// no row DEPT lacks, by a keyed comparison asked only because a leftover is there. LOC's count fails: its rows may be
+// there. A name of the older form, which carries only a hash that many names share, is left to the compare too.
+TEST(OracleLoadTables, LeftoversOfACutRebuildThatHoldRowsTheirTableLacksAreSaid) {
     TOracleScene S;
-    const auto Hash = [](const char* Name) { return QString::number(NameHash(QString::fromUtf8(Name))); };
-    const QString EmpCopy = QStringLiteral("zelvo_%1_42").arg(Hash("EMP"));
-    const QString EmpOld = QStringLiteral("zelvo_old_") + Hash("EMP");
-    const QString DeptOld = QStringLiteral("zelvo_old_") + Hash("DEPT");
-    const QString LocOld = QStringLiteral("zelvo_old_") + Hash("LOC");
+    const auto Bare = [](const QString& Quoted) { return QString(Quoted).remove(u'"'); };
+    const QString EmpCopy = Bare(TOracleScript::RebuildCopyName(QStringLiteral("EMP"), 42));
+    const QString EmpOld = Bare(TOracleScript::RebuildAsideName(QStringLiteral("EMP")));
+    const QString DeptOld = Bare(TOracleScript::RebuildAsideName(QStringLiteral("DEPT")));
+    const QString LocOld = Bare(TOracleScript::RebuildAsideName(QStringLiteral("LOC")));
+    const QString Older = QStringLiteral("zelvo_old_%1").arg(NameHash(QStringLiteral("LOG1")));
     const auto Quoted = [](const QString& Name) { return u'"' + Name + u'"'; };
     S.Tables({{{"table_name", Quoted(EmpCopy)}},
               {{"table_name", Quoted(EmpOld)}},
@@ -334,33 +338,49 @@ TEST(OracleLoadTables, LeftoversOfACutRebuildThatHoldTheOnlyRowsAreSaid) {
               {{"table_name", Quoted(DeptOld)}},
               {{"table_name", Q("LOC")}},
               {{"table_name", Quoted(LocOld)}},
+              {{"table_name", Q("LOG2")}},
+              {{"table_name", Quoted(Older)}},
               {{"table_name", Q("zelvo_notes")}}});
-    const auto Count = [&](const QString& Table, const char* Rows) {
-        S.Answer({QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1").arg(Table)}, {QStringLiteral("n FmtBcd")},
-                 {QString::fromUtf8(Rows)});
+    const auto Count = [&](const QString& Sql, const char* Rows) {
+        S.Answer({Sql}, {QStringLiteral("n FmtBcd")}, {QString::fromUtf8(Rows)});
     };
-    Count(Quoted(EmpCopy), "603");
-    Count(Quoted(EmpOld), "603");
-    Count(QStringLiteral("DEPT"), "6");
-    Count(Quoted(DeptOld), "6");
-    Count(QStringLiteral("LOC"), "0");
-    S.Fail({QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1").arg(Quoted(LocOld))}, QStringLiteral("ORA-01013"));
+    const auto All = [](const QString& Table) { return QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1").arg(Table); };
+    const auto Any = [](const QString& Table) {
+        return QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1 WHERE ROWNUM = 1").arg(Table);
+    };
+    Count(All(Quoted(EmpCopy)), "603");
+    Count(All(Quoted(EmpOld)), "603");
+    Count(All(Quoted(DeptOld)), "6");
+    Count(Any(QStringLiteral("DEPT")), "1");
+    Count(QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1 zelvo_l WHERE NOT EXISTS (SELECT 1 FROM SCOTT.DEPT zelvo_t "
+                         "WHERE 1 = 1)")
+              .arg(Quoted(DeptOld)),
+          "0");
+    Count(Any(QStringLiteral("LOC")), "0");
+    S.Fail({All(Quoted(LocOld))}, QStringLiteral("ORA-01013"));
+    Count(All(Quoted(Older)), "603");
+    Count(Any(QStringLiteral("LOG2")), "0");
     S.UseFull();
     ASSERT_TRUE(S.Load->LoadSchema()) << S.Load->ErrorMsg().toStdString();
-    EXPECT_EQ(S.Alerts(),
-              (QStringList{QStringLiteral("Within:\"%1\" - \"%1\" holds 603 rows of a table left by an interrupted "
-                                          "synchronisation, which is missing: a script puts them back under its name")
-                               .arg(EmpCopy),
-                           QStringLiteral("Within:\"%1\" - \"%1\" may hold the rows of LOC left by an interrupted "
-                                          "synchronisation, which is empty: a script puts them back into LOC")
-                               .arg(LocOld),
-                           QStringLiteral("Within:\"%1\" - \"%1\" holds 603 rows of a table left by an interrupted "
-                                          "synchronisation, which is missing: a script puts them back under its name")
-                               .arg(EmpOld)}));
+    EXPECT_EQ(S.Alerts(), QStringList{QStringLiteral("Within:\"%1\" - \"%1\" may hold rows of LOC left by an "
+                                                     "interrupted synchronisation, which is empty: a script puts them "
+                                                     "back into LOC")
+                                          .arg(LocOld)});
+    for (const QString& Name : {EmpCopy, EmpOld}) {
+        const TOracleTable* Emp = TableOf(S, ("SCOTT.\"" + Name + "\"").toUtf8().constData());
+        ASSERT_NE(Emp, nullptr);
+        EXPECT_TRUE(Emp->InterruptedRebuild());
+        EXPECT_FALSE(Emp->FRebuildOfThere);
+        EXPECT_EQ(Emp->FRebuildDigest, NameDigest(QStringLiteral("EMP")));
+    }
     const TOracleTable* Spare = TableOf(S, ("SCOTT.\"" + DeptOld + "\"").toUtf8().constData());
     ASSERT_NE(Spare, nullptr);
     EXPECT_EQ(Spare->FRebuildOf, QStringLiteral("DEPT"));
+    EXPECT_EQ(Spare->FRowsLacking, 0);
     EXPECT_FALSE(Spare->InterruptedRebuild());
+    const TOracleTable* Hashed = TableOf(S, ("SCOTT.\"" + Older + "\"").toUtf8().constData());
+    ASSERT_NE(Hashed, nullptr);
+    EXPECT_EQ(Hashed->FRebuildNameHash, NameHash(QStringLiteral("LOG1")));
     const TOracleTable* Notes = TableOf(S, "SCOTT.\"zelvo_notes\"");
     ASSERT_NE(Notes, nullptr);
     EXPECT_FALSE(Notes->FRebuildLeftover);

@@ -2,6 +2,7 @@
 #include "compare/script_environment.h"
 #include "core/base/shared_routines.h"
 #include "oracle/oracle_library.h"
+#include "oracle/oracle_script.h"
 #include "oracle/oracle_script_manager.h"
 #include "tests/oracle/oracle_scene.h"
 #include "tests/oracle/oracle_script_rig.h"
@@ -82,52 +83,165 @@ TEST(OracleRoundTrip, RecordedSidesAreComparedAndScriptedAsTheirGolden) {
     EXPECT_EQ(Statements(Single.Script), Statements(Run.Script)) << Single.Script.toStdString();
 }
 
+// One side over catalog rows: its tables, their columns, and the answers to the counts a load of leftovers asks.
+std::unique_ptr<TSchema> LeftoverSide(const QStringList& Tables, const QList<std::pair<QString, QString>>& Columns,
+                                      const QList<std::pair<QString, const char*>>& Counts, QStringList* Alerts) {
+    TOracleScene Scene;
+    QList<QMap<QString, QString>> TableRows;
+    for (const QString& T : Tables)
+        TableRows.append({{QStringLiteral("table_name"), T}});
+    Scene.Tables(TableRows);
+    QList<QMap<QString, QString>> ColumnRows;
+    for (const auto& [Table, Column] : Columns)
+        ColumnRows.append({{QStringLiteral("table_name"), Table}, {QStringLiteral("qualified_col_name"), Column}});
+    Scene.Columns(ColumnRows);
+    for (const auto& [Sql, Rows] : Counts)
+        Scene.Answer({Sql}, {QStringLiteral("n FmtBcd")}, {QString::fromUtf8(Rows)});
+    Scene.UseFull();
+    std::unique_ptr<TSchema> Loaded;
+    if (Scene.Load->LoadSchema()) Loaded = Scene.Load->TakeSchema();
+    if (Alerts) *Alerts = Scene.Alerts();
+    return Loaded;
+}
+
+QString CountOf(const QString& Table, bool Any = false) {
+    return QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1%2")
+        .arg(Table, Any ? QStringLiteral(" WHERE ROWNUM = 1") : QString());
+}
+
+QStringList AlertsOf(const TSchema* Schema) {
+    QStringList Texts;
+    for (int I = 0; I < Schema->SchemaAlerts()->Count(); ++I)
+        Texts << Schema->SchemaAlerts()->AlertItem(I)->Msg;
+    return Texts;
+}
+
 // A target whose rebuilds were cut, as the loader reads it: STAFF between its two renames (missing, its copy and
 // its set-aside old table holding the rows), DEPT emptied with its rows in the old table. The compare drops none
-// of them: STAFF is created and filled from its copy, DEPT filled from its old table, each leftover dropped only
-// once its rows are back; the set-aside STAFF stays for the next run.
+// of them: STAFF is created and filled from the fuller of them (the other stays for the next run, which drops it
+// once STAFF holds each of its rows), DEPT filled from its old table, each dropped only once none of its rows is
+// missing.
 TEST(OracleRoundTrip, LeftoversOfACutRebuildGiveTheirRowsBack) {
     TScriptEnvironmentScope Clock(OraRig::Pinned());
     RegisterOracleLibrary();
-    const auto Hash = [](const char* Name) { return QString::number(NameHash(QString::fromUtf8(Name))); };
-    const auto Quoted = [](const QString& Name) { return u'"' + Name + u'"'; };
-    const QString StaffCopy = Quoted(QStringLiteral("zelvo_%1_42").arg(Hash("STAFF")));
-    const QString StaffOld = Quoted(QStringLiteral("zelvo_old_") + Hash("STAFF"));
-    const QString DeptOld = Quoted(QStringLiteral("zelvo_old_") + Hash("DEPT"));
-    const auto Side = [&](const QStringList& Tables, const QList<std::pair<QString, QString>>& Columns,
-                          const QList<std::pair<QString, const char*>>& Counts, QStringList* Alerts) {
-        TOracleScene Scene;
-        QList<QMap<QString, QString>> TableRows;
-        for (const QString& T : Tables)
-            TableRows.append({{QStringLiteral("table_name"), T}});
-        Scene.Tables(TableRows);
-        QList<QMap<QString, QString>> ColumnRows;
-        for (const auto& [Table, Column] : Columns)
-            ColumnRows.append({{QStringLiteral("table_name"), Table}, {QStringLiteral("qualified_col_name"), Column}});
-        Scene.Columns(ColumnRows);
-        for (const auto& [Table, Rows] : Counts)
-            Scene.Answer({QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1").arg(Table)}, {QStringLiteral("n FmtBcd")},
-                         {QString::fromUtf8(Rows)});
-        Scene.UseFull();
-        std::unique_ptr<TSchema> Loaded;
-        if (Scene.Load->LoadSchema()) Loaded = Scene.Load->TakeSchema();
-        if (Alerts) *Alerts = Scene.Alerts();
-        return Loaded;
-    };
+    const QString StaffCopy = TOracleScript::RebuildCopyName(QStringLiteral("STAFF"), 42);
+    const QString StaffOld = TOracleScript::RebuildAsideName(QStringLiteral("STAFF"));
+    const QString DeptOld = TOracleScript::RebuildAsideName(QStringLiteral("DEPT"));
     const QString Staff = QStringLiteral("\"STAFF\""), Dept = QStringLiteral("\"DEPT\"");
     const QString Id = QStringLiteral("\"ID\""), Name = QStringLiteral("\"ENAME\"");
-    auto Source = Side({Staff, Dept}, {{Staff, Id}, {Staff, Name}, {Dept, Id}}, {}, nullptr);
+    auto Source = LeftoverSide({Staff, Dept}, {{Staff, Id}, {Staff, Name}, {Dept, Id}}, {}, nullptr);
     QStringList Alerts;
-    auto Target = Side({Dept, DeptOld, StaffCopy, StaffOld},
-                       {{Dept, Id}, {DeptOld, Id}, {StaffCopy, Id}, {StaffCopy, Name}, {StaffOld, Id}},
-                       {{QStringLiteral("DEPT"), "0"}, {DeptOld, "6"}, {StaffCopy, "603"}, {StaffOld, "603"}}, &Alerts);
+    auto Target = LeftoverSide({Dept, DeptOld, StaffCopy, StaffOld},
+                               {{Dept, Id}, {DeptOld, Id}, {StaffCopy, Id}, {StaffCopy, Name}, {StaffOld, Id}},
+                               {{CountOf(QStringLiteral("DEPT"), true), "0"},
+                                {CountOf(DeptOld), "6"},
+                                {CountOf(StaffCopy), "100"},
+                                {CountOf(StaffOld), "603"}},
+                               &Alerts);
     ASSERT_TRUE(Source && Target);
-    EXPECT_EQ(Alerts.size(), 3) << Alerts.join(u'\n').toStdString();
+    EXPECT_EQ(Alerts.size(), 1) << Alerts.join(u'\n').toStdString();
     OraSync::TSync Sync(Source.release(), Target.release());
     ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    const QStringList Said = AlertsOf(Sync.Target());
+    for (const auto& [Leftover, Rows] :
+         {std::pair{StaffCopy, QStringLiteral("100")}, std::pair{StaffOld, QStringLiteral("603")}})
+        EXPECT_TRUE(Said.contains(QStringLiteral("Within:%1 - %1 holds %2 rows of STAFF left by an interrupted "
+                                                 "synchronisation, which is missing: a script puts them back under "
+                                                 "its name")
+                                      .arg(Leftover, Rows)))
+            << Said.join(u'\n').toStdString();
     const OraSync::TRun Run = Sync.Script();
     ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
     EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("interrupted_rebuild.sql"), Run.Script);
+}
+
+// Older leftover names carry only a hash of their table's name, which LOG1 and LOG2 share: LOG1 was cut between its
+// renames, LOG2 holds rows. Its rows go into neither and it is not dropped; the compare says why. Where one table
+// alone has the hash, the match is certain and its rows go back.
+TEST(OracleRoundTrip, AnOlderLeftoverWhoseTableCannotBeToldIsKeptAndSaid) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
+    RegisterOracleLibrary();
+    const QString Log1 = QStringLiteral("\"LOG1\""), Log2 = QStringLiteral("\"LOG2\""), Id = QStringLiteral("\"ID\"");
+    const QString Older = QStringLiteral("\"zelvo_old_%1\"").arg(NameHash(QStringLiteral("LOG1")));
+    ASSERT_EQ(NameHash(QStringLiteral("LOG1")), NameHash(QStringLiteral("LOG2")));
+    for (const bool Twin : {true, false}) {
+        SCOPED_TRACE(Twin ? "LOG1 and LOG2" : "LOG1 alone");
+        const QStringList SourceTables = Twin ? QStringList{Log1, Log2} : QStringList{Log1};
+        QList<std::pair<QString, QString>> SourceColumns{{Log1, Id}};
+        if (Twin) SourceColumns.append({Log2, Id});
+        auto Source = LeftoverSide(SourceTables, SourceColumns, {}, nullptr);
+        const QStringList TargetTables = Twin ? QStringList{Log2, Older} : QStringList{Older};
+        QList<std::pair<QString, QString>> TargetColumns{{Older, Id}};
+        if (Twin) TargetColumns.append({Log2, Id});
+        const QString Keyed = QStringLiteral("SELECT COUNT(*) FROM SCOTT.%1 zelvo_l WHERE %2")
+                                  .arg(Older, QStringLiteral("NOT EXISTS (SELECT 1 FROM SCOTT.LOG2 zelvo_t WHERE "
+                                                             "(zelvo_t.\"ID\" = zelvo_l.\"ID\" OR (zelvo_t.\"ID\" IS "
+                                                             "NULL AND zelvo_l.\"ID\" IS NULL)))"));
+        QStringList Alerts;
+        auto Target = LeftoverSide(
+            TargetTables, TargetColumns,
+            {{CountOf(Older), "603"}, {CountOf(QStringLiteral("LOG2"), true), "1"}, {Keyed, "0"}}, &Alerts);
+        ASSERT_TRUE(Source && Target);
+        EXPECT_TRUE(Alerts.isEmpty()) << Alerts.join(u'\n').toStdString();
+        OraSync::TSync Sync(Source.release(), Target.release());
+        ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+        const QStringList Said = AlertsOf(Sync.Target());
+        const QString Kept = QStringLiteral("Within:%1 - %1 holds 603 rows of a table left by an interrupted "
+                                            "synchronisation: it is kept, as its table cannot be told for certain: "
+                                            "LOG1, LOG2 share the hash in its name")
+                                 .arg(Older);
+        EXPECT_EQ(Said.contains(Kept), Twin) << Said.join(u'\n').toStdString();
+        const OraSync::TRun Run = Sync.Script();
+        ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+        EXPECT_FALSE(Run.Script.contains(QStringLiteral("DROP TABLE \"SCOTT\".%1;").arg(Older)))
+            << Run.Script.toStdString();
+        EXPECT_EQ(Run.Script.contains(QStringLiteral("FROM \"SCOTT\".%1 zelvo_l").arg(Older)), !Twin)
+            << Run.Script.toStdString();
+        EXPECT_EQ(Run.Script.contains(QStringLiteral("INSERT INTO \"SCOTT\".\"LOG1\"")), !Twin)
+            << Run.Script.toStdString();
+    }
+}
+
+// Tables loaded from the catalog, whose columns carry their type in the loaded text alone: a change of compression
+// rebuilds the table with its rows copied, as it does a table built in code.
+TEST(OracleRoundTrip, ALoadedTableIsRebuiltWithItsRows) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
+    RegisterOracleLibrary();
+    const auto Side = [](const char* Compression, const char* For) {
+        TOracleScene Scene;
+        Scene.Tables({{{QStringLiteral("table_name"), QStringLiteral("\"T\"")},
+                       {QStringLiteral("compression"), QString::fromLatin1(Compression)},
+                       {QStringLiteral("compress_for"), QString::fromLatin1(For)}}});
+        Scene.Columns({{{QStringLiteral("qualified_col_name"), QStringLiteral("\"ID\"")},
+                        {QStringLiteral("column_id"), QStringLiteral("1")}},
+                       {{QStringLiteral("qualified_col_name"), QStringLiteral("\"NAME\"")},
+                        {QStringLiteral("column_id"), QStringLiteral("2")},
+                        {QStringLiteral("data_type"), QStringLiteral("\"VARCHAR2\"")},
+                        {QStringLiteral("data_length"), QStringLiteral("40")},
+                        {QStringLiteral("char_length"), QStringLiteral("40")},
+                        {QStringLiteral("char_used"), QStringLiteral("\"B\"")}}});
+        Scene.UseFull();
+        std::unique_ptr<TSchema> Loaded;
+        if (Scene.Load->LoadSchema()) Loaded = Scene.Load->TakeSchema();
+        return Loaded;
+    };
+    auto Source = Side("\"ENABLED\"", "\"BASIC\"");
+    auto Target = Side("\"DISABLED\"", "NULL");
+    ASSERT_TRUE(Source && Target);
+    OraSync::TSync Sync(Source.release(), Target.release());
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    ASSERT_TRUE(Sync.HasDifference());
+    const OraSync::TRun Run = Sync.Script();
+    ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+    const QString Alerts = Run.Alerts.join(u'\n');
+    EXPECT_FALSE(Alerts.contains(QStringLiteral("incompatible data type"))) << Alerts.toStdString();
+    EXPECT_FALSE(Alerts.contains(QStringLiteral("No columns to copy"))) << Alerts.toStdString();
+    const QString Copy = TOracleScript::RebuildCopyName(QStringLiteral("T"), 42);
+    EXPECT_TRUE(Run.Script.contains(QStringLiteral("INSERT INTO \"SCOTT\".%1\n   (\"ID\", \"NAME\")\n   SELECT \"ID\", "
+                                                   "\"NAME\"\n   FROM \"SCOTT\".\"T\"")
+                                        .arg(Copy)))
+        << Run.Script.toStdString();
+    EXPECT_TRUE(Run.Script.contains(QStringLiteral("COMPRESS"))) << Run.Script.toStdString();
 }
 
 // The recorded source against a second load of itself: nothing differs, the script is its frame.

@@ -288,8 +288,14 @@ TEST(OracleWriterBase, RecreateNameIsQuotedHashedAndShort) {
     TRig<> Rig;
     const QString Long(30, u'A');
     const QString Name = Rig.For(nullptr)->GenRecreateTableName(Long);
-    EXPECT_EQ(Name, QStringLiteral("\"zelvo_%1_42\"").arg(NameHash(Long)));
+    EXPECT_EQ(Name, QStringLiteral("\"zelvo_%1_42\"").arg(NameDigest(Long)));
     EXPECT_LE(Name.size() - 2, 30);
+    // names that share all but their last character, whose older hash was one, are told apart
+    EXPECT_NE(Rig.For(nullptr)->GenRecreateTableName(QStringLiteral("LOG1")),
+              Rig.For(nullptr)->GenRecreateTableName(QStringLiteral("LOG2")));
+    EXPECT_NE(TOracleScript::RebuildAsideName(QStringLiteral("ORDERS_2023")),
+              TOracleScript::RebuildAsideName(QStringLiteral("ORDERS_2024")));
+    EXPECT_LE(TOracleScript::RebuildAsideName(Long).size() - 2, 30);
 }
 
 TEST(OracleWriterBase, DescribeAlterWantsADefinitionAndKeepsCreateOrReplace) {

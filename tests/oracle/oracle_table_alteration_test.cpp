@@ -294,10 +294,10 @@ TEST(OracleTableRecreate, TheCopyCarriesTheLobClausesInItsOwnStatement) {
 
 struct TLeftoverCase {
     const char* Name;
-    qint64 Rows;      // counted in the leftover, -1 not counted
-    qint64 TableRows; // counted in its table, -1 not counted or missing
-    bool TableThere;
-    enum { Dropped, RowsBack, KeptForCreate } Expected;
+    qint64 Rows;    // counted in the leftover, -1 not counted
+    qint64 Lacking; // of them, not in its table by its key; -1 not compared
+    bool TableThere, TableEmpty;
+    enum { Dropped, RowsBack, KeptForCreate, Kept } Expected;
 };
 
 void PrintTo(const TLeftoverCase& C, std::ostream* Os) {
@@ -310,16 +310,16 @@ TEST_P(OracleRebuildLeftover, IsDroppedOnlyWhenItsTableHasTheRows) {
     const TLeftoverCase& C = GetParam();
     THeap<> M(gsmScripter);
     TOracleTable* L =
-        OraModel::AddTable(*M.Rig.Target, KHr, QStringLiteral("zelvo_old_%1").arg(NameHash(QStringLiteral("EMP"))));
+        OraModel::AddTable(*M.Rig.Target, KHr, TOracleScript::RebuildAsideName(QStringLiteral("EMP")).remove(u'"'));
     Col(L, "ID", "NUMBER", 10, false);
     Col(L, "ENAME", "VARCHAR2", 40, true);
     L->FRebuildLeftover = true;
+    L->FRebuildOf = QStringLiteral("EMP");
     L->FRowCount = C.Rows;
-    L->FRebuildOfRows = C.TableRows;
-    if (C.TableThere) {
-        Col(OraModel::AddTable(*M.Rig.Target, KHr, QStringLiteral("EMP")), "ID", "NUMBER", 10, false);
-        L->FRebuildOf = QStringLiteral("EMP");
-    }
+    L->FRowsLacking = C.Lacking;
+    L->FRebuildOfThere = C.TableThere;
+    L->FRebuildOfEmpty = C.TableEmpty;
+    if (C.TableThere) Col(OraModel::AddTable(*M.Rig.Target, KHr, QStringLiteral("EMP")), "ID", "NUMBER", 10, false);
     auto Drop = M.For(M.T);
     ASSERT_TRUE(Drop->DescribeDrop(L));
     const QString Dropped = Sections(*Drop);
@@ -331,18 +331,19 @@ TEST_P(OracleRebuildLeftover, IsDroppedOnlyWhenItsTableHasTheRows) {
     // the table's creation fills it from a leftover that holds its rows
     auto Create = M.For(M.T);
     ASSERT_TRUE(Create->Describe());
-    EXPECT_EQ(Sections(*Create).contains(QStringLiteral("FROM \"HR\".\"%1\"\n").arg(L->ReadName())),
+    EXPECT_EQ(Sections(*Create).contains(QStringLiteral("FROM \"HR\".\"%1\" zelvo_l\n").arg(L->ReadName())),
               C.Expected == TLeftoverCase::KeptForCreate)
         << Sections(*Create).toStdString();
 }
 
 const TLeftoverCase KLeftoverCases[] = {
-    {"TableMissing", 603, -1, false, TLeftoverCase::KeptForCreate},
-    {"TableEmpty", 603, 0, true, TLeftoverCase::RowsBack},
-    {"TableHoldsRows", 603, 6, true, TLeftoverCase::Dropped},
-    {"LeftoverEmpty", 0, -1, false, TLeftoverCase::Dropped},
-    {"LeftoverNotCounted", -1, -1, false, TLeftoverCase::KeptForCreate},
-    {"TableNotCounted", 603, -1, true, TLeftoverCase::RowsBack},
+    {"TableMissing", 603, 603, false, true, TLeftoverCase::KeptForCreate},
+    {"TableEmpty", 603, 603, true, true, TLeftoverCase::RowsBack},
+    {"TableHoldsEachOfItsRows", 603, 0, true, false, TLeftoverCase::Dropped},
+    {"TableLacksSomeOfItsRows", 603, 50, true, false, TLeftoverCase::Kept},
+    {"LeftoverEmpty", 0, 0, false, true, TLeftoverCase::Dropped},
+    {"LeftoverNotCounted", -1, -1, false, true, TLeftoverCase::KeptForCreate},
+    {"RowsNotCompared", 603, -1, true, false, TLeftoverCase::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OracleRebuildLeftover, testing::ValuesIn(KLeftoverCases),

@@ -778,6 +778,121 @@ TEST_F(CommandLineRun, ARebuildCutAtAnyStatementKeepsEveryRowAndTheNextRunConver
     }
 }
 
+// Leftovers planted as cuts and older versions leave them, then the project run twice: rows whose only copy is a
+// leftover come back, by key and with their values as they were, and a leftover is dropped only once its table
+// holds each of its rows; one kept says so on standard error at every run. Tables of that name form that do not
+// hold their table's key and NOT NULL columns are the user's.
+TEST_F(CommandLineRun, LeftoversOfCutRebuildsGiveBackEveryRowAndAreKeptWhileTheirTableLacksOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server), Kept(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt}) {
+        Db->Exec("CREATE TABLE city (id INT NOT NULL PRIMARY KEY, txt VARCHAR(20) NOT NULL)");
+        Db->Exec("CREATE TABLE language (language_id INT NOT NULL PRIMARY KEY, name CHAR(20) NOT NULL)");
+        Db->Exec("CREATE TABLE audit (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, what VARCHAR(20))");
+        Db->Exec("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(20))");
+        Db->Exec("CREATE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW SET NEW.v = CONCAT('t', NEW.v)");
+        Db->Exec("CREATE TRIGGER tr_ai AFTER INSERT ON tr FOR EACH ROW INSERT INTO audit (what) VALUES ('tr')");
+    }
+    Src.Exec("CREATE TABLE address (id INT NOT NULL PRIMARY KEY, txt VARCHAR(20) NOT NULL)");
+    Src.Exec("CREATE TABLE tm (id INT NOT NULL PRIMARY KEY, v VARCHAR(20))");
+    Src.Exec("CREATE TRIGGER tm_bi BEFORE INSERT ON tm FOR EACH ROW SET NEW.v = CONCAT('t', NEW.v)");
+    Src.Exec("CREATE TRIGGER tm_ai AFTER INSERT ON tm FOR EACH ROW INSERT INTO audit (what) VALUES ('tm')");
+    // address is missing: a copy cut at 100 rows, and the old table with all 603
+    Kept.Exec("CREATE TABLE address (id INT NOT NULL PRIMARY KEY, txt VARCHAR(20) NOT NULL)");
+    Kept.Exec("INSERT INTO address SELECT seq, CONCAT('street ', seq * 7) FROM seq_1_to_603");
+    Tgt.Exec("CREATE TABLE `Old_zelvo_xxx_address` (id INT NOT NULL PRIMARY KEY, txt VARCHAR(20) NOT NULL)");
+    Tgt.Exec(QString("INSERT INTO `Old_zelvo_xxx_address` SELECT * FROM `%1`.address").arg(Kept.Name()));
+    Tgt.Exec("CREATE TABLE `Tmp_zelvo_xxx_address` (id INT NOT NULL PRIMARY KEY, txt VARCHAR(20) NOT NULL)");
+    Tgt.Exec(
+        QString("INSERT INTO `Tmp_zelvo_xxx_address` SELECT * FROM `%1`.address WHERE id <= 100").arg(Kept.Name()));
+    // city is full, and a copy holds 50 rows it lacks
+    Tgt.Exec("INSERT INTO city SELECT seq, CONCAT('city ', seq) FROM seq_1_to_20");
+    Tgt.Exec("CREATE TABLE `Tmp_zelvo_xxx_city` (id INT NOT NULL PRIMARY KEY, txt VARCHAR(20) NOT NULL)");
+    Tgt.Exec("INSERT INTO `Tmp_zelvo_xxx_city` SELECT seq, CONCAT('lost ', seq) FROM seq_101_to_150");
+    // the user's own tables of that name form, one beside an empty language, one whose table is nowhere
+    Tgt.Exec("CREATE TABLE `Tmp_zelvo_xxx_language` (id INT, txt VARCHAR(10))");
+    Tgt.Exec("INSERT INTO `Tmp_zelvo_xxx_language` VALUES (1, 'mine'), (2, 'too')");
+    Tgt.Exec("CREATE TABLE `Tmp_zelvo_xxx_notes` (id INT NOT NULL PRIMARY KEY, txt VARCHAR(10))");
+    Tgt.Exec("INSERT INTO `Tmp_zelvo_xxx_notes` VALUES (1, 'a')");
+    // tr is empty with its triggers, tm missing: rows put back must fire none
+    for (const char* Leftover : {"Tmp_zelvo_xxx_tr", "Tmp_zelvo_xxx_tm"}) {
+        Tgt.Exec(QString("CREATE TABLE `%1` (id INT NOT NULL PRIMARY KEY, v VARCHAR(20))").arg(Leftover));
+        Tgt.Exec(QString("INSERT INTO `%1` VALUES (1, 'one'), (2, 'two'), (3, 'three')").arg(Leftover));
+    }
+    const auto Count = [&](const QString& Where) {
+        return Scalar(server, QString("SELECT COUNT(*) FROM %1").arg(Where.arg(Tgt.Name())));
+    };
+    const auto Table = [&](const QString& Name) {
+        return Count(
+            QString("information_schema.TABLES WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = '%2'").arg("%1", Name));
+    };
+    SaveProject("Leftovers", Src, Tgt, {CSave, CExecute});
+    SaveList();
+    for (int Pass = 1; Pass <= 2; ++Pass) {
+        SCOPED_TRACE(Pass);
+        // the script runs clean: what is kept waits for the user, and is said
+        EXPECT_TRUE(Run({"Leftovers", "/Q"}).EndedWith(0)) << Describe(R);
+        // every row of address by key, with the old table's values; both leftovers gone
+        EXPECT_EQ(Count("`%1`.address"), 603) << Describe(R);
+        EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.address k LEFT JOIN `%2`.address a ON a.id = k.id "
+                                         "AND a.txt = k.txt WHERE a.id IS NULL")
+                                     .arg(Kept.Name(), Tgt.Name())),
+                  0);
+        EXPECT_EQ(Table("Tmp_zelvo_xxx_address") + Table("Old_zelvo_xxx_address"), 0) << Describe(R);
+        // city's copy stays, and each run says how many rows city lacks
+        EXPECT_EQ(Count("`%1`.city"), 20);
+        EXPECT_EQ(Count("`%1`.`Tmp_zelvo_xxx_city` WHERE txt = CONCAT('lost ', id)"), 50);
+        EXPECT_TRUE(
+            R.Err.contains("Tmp_zelvo_xxx_city holds 50 rows of city left by an interrupted synchronisation, 50 "
+                           "of them not in city: it is kept"))
+            << Describe(R);
+        // the user's tables are not leftovers: language keeps its own (no) rows, and no alert speaks of them
+        EXPECT_EQ(Count("`%1`.language"), 0);
+        EXPECT_FALSE(R.Err.contains("Tmp_zelvo_xxx_language")) << Describe(R);
+        EXPECT_FALSE(R.Err.contains("Tmp_zelvo_xxx_notes")) << Describe(R);
+        // tr has triggers: its rows stay in the copy, which is said; tm's come back before its triggers exist
+        EXPECT_EQ(Count("`%1`.tr"), 0);
+        EXPECT_EQ(Count("`%1`.`Tmp_zelvo_xxx_tr`"), 3);
+        EXPECT_TRUE(R.Err.contains("Tmp_zelvo_xxx_tr holds 3 rows of tr left by an interrupted synchronisation: it is "
+                                   "kept, as tr has triggers"))
+            << Describe(R);
+        EXPECT_EQ(Count("`%1`.tm WHERE CONCAT(id, v) IN ('1one', '2two', '3three')"), 3);
+        EXPECT_EQ(Table("Tmp_zelvo_xxx_tm"), 0);
+        EXPECT_EQ(Count("`%1`.audit"), 0);
+        EXPECT_EQ(Count("information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1' AND EVENT_OBJECT_TABLE = 'tm'"), 2);
+    }
+}
+
+// An empty table that needs a rebuild (a new collation and a NOT NULL column without default), beside the old table
+// a cut swap set aside with its 5 rows: the first run puts the rows back and starts no rebuild while that table is
+// there, the second rebuilds the table with its rows; at no point is the old table dropped before its rows are in.
+TEST_F(CommandLineRun, ARebuildWaitsForTheRowsOfItsKeptOldTable) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), x INT NOT NULL) COLLATE utf8mb4_bin");
+    Tgt.Exec("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) COLLATE utf8mb4_general_ci");
+    Tgt.Exec("CREATE TABLE `Old_zelvo_xxx_r` (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) COLLATE utf8mb4_general_ci");
+    Tgt.Exec("INSERT INTO `Old_zelvo_xxx_r` VALUES (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four'), (5, 'five')");
+    const auto Count = [&](const QString& Where) {
+        return Scalar(server, QString("SELECT COUNT(*) FROM %1").arg(Where.arg(Tgt.Name())));
+    };
+    SaveProject("Kept", Src, Tgt, {CSave, CExecute});
+    SaveList();
+    EXPECT_TRUE(Run({"Kept", "/Q"}).EndedWith(0)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Old_zelvo_xxx_r holds 5 rows of r left by an interrupted synchronisation, which is "
+                               "empty: a script puts them back into r"))
+        << Describe(R);
+    EXPECT_EQ(Count("`%1`.r WHERE CONCAT(id, v) IN ('1one', '2two', '3three', '4four', '5five')"), 5) << Describe(R);
+    EXPECT_EQ(Count("information_schema.TABLES WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME LIKE '%\\_zelvo\\_xxx\\_%'"),
+              0);
+    EXPECT_TRUE(Run({"Kept", "/Q"}).EndedWith(0)) << Describe(R);
+    EXPECT_EQ(Count("`%1`.r WHERE CONCAT(id, v) IN ('1one', '2two', '3three', '4four', '5five')"), 5) << Describe(R);
+    EXPECT_EQ(Count("information_schema.TABLES WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = 'r' AND TABLE_COLLATION = "
+                    "'utf8mb4_bin'"),
+              1);
+    EXPECT_EQ(Columns(server, Tgt, "r"), 3);
+}
+
 // A data sync whose link to the target goes down for good at its first insert: the triggers it took off cannot come
 // back, so their statements are kept in a file that the failure names, and that file brings them back.
 TEST_F(CommandLineRun, ADataSyncWhoseLinkStaysDownKeepsItsTriggersInAFileItNames) {

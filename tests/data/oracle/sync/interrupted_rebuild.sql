@@ -4,24 +4,22 @@
 -- 
 SET ECHO ON;
 SET DEFINE OFF;
--- "zelvo_1347366002_42" holds the rows of its table: they go back once it is created
--- "zelvo_old_1347366002" holds the rows of its table: they go back once it is created
+-- "zelvo_c4b1a54ab63c_42" holds the rows of STAFF: they go back once it is created
+-- "zelvo_old_c4b1a54ab63c" holds the rows of STAFF: they go back once it is created
 
 INSERT INTO "SCOTT"."DEPT"
    ("ID")
    SELECT "ID"
-   FROM "SCOTT"."zelvo_old_700831781"
-   WHERE NOT EXISTS (SELECT 1 FROM "SCOTT"."DEPT");
+   FROM "SCOTT"."zelvo_old_fe73ee080156" zelvo_l
+   WHERE NOT EXISTS (SELECT 1 FROM "SCOTT"."DEPT" zelvo_t WHERE (zelvo_t."ID" = zelvo_l."ID" OR (zelvo_t."ID" IS NULL AND zelvo_l."ID" IS NULL)));
 DECLARE
-   KeptRows NUMBER;
-   BackRows NUMBER;
+   Lacking NUMBER;
 BEGIN
-   SELECT COUNT(*) INTO KeptRows FROM "SCOTT"."zelvo_old_700831781";
-   SELECT COUNT(*) INTO BackRows FROM "SCOTT"."DEPT";
-   IF KeptRows <> BackRows THEN
-      RAISE_APPLICATION_ERROR(-20001, 'The rows of "SCOTT"."zelvo_old_700831781" were not all put back into "SCOTT"."DEPT": "SCOTT"."zelvo_old_700831781" is kept');
+   SELECT COUNT(*) INTO Lacking FROM "SCOTT"."zelvo_old_fe73ee080156" zelvo_l WHERE NOT EXISTS (SELECT 1 FROM "SCOTT"."DEPT" zelvo_t WHERE (zelvo_t."ID" = zelvo_l."ID" OR (zelvo_t."ID" IS NULL AND zelvo_l."ID" IS NULL)));
+   IF Lacking > 0 THEN
+      RAISE_APPLICATION_ERROR(-20001, 'The rows of "SCOTT"."zelvo_old_fe73ee080156" were not all put back into "SCOTT"."DEPT": "SCOTT"."zelvo_old_fe73ee080156" is kept');
    END IF;
-   EXECUTE IMMEDIATE 'DROP TABLE "SCOTT"."zelvo_old_700831781"';
+   EXECUTE IMMEDIATE 'DROP TABLE "SCOTT"."zelvo_old_fe73ee080156"';
 END;
 /
 
@@ -33,20 +31,18 @@ CREATE TABLE "SCOTT"."STAFF" (
   TABLESPACE DATA_TS;
 
 INSERT INTO "SCOTT"."STAFF"
-   ("ENAME", "ID")
-   SELECT "ENAME", "ID"
-   FROM "SCOTT"."zelvo_1347366002_42"
-   WHERE NOT EXISTS (SELECT 1 FROM "SCOTT"."STAFF");
+   ("ID")
+   SELECT "ID"
+   FROM "SCOTT"."zelvo_old_c4b1a54ab63c" zelvo_l
+   WHERE NOT EXISTS (SELECT 1 FROM "SCOTT"."STAFF" zelvo_t WHERE (zelvo_t."ID" = zelvo_l."ID" OR (zelvo_t."ID" IS NULL AND zelvo_l."ID" IS NULL)));
 DECLARE
-   KeptRows NUMBER;
-   BackRows NUMBER;
+   Lacking NUMBER;
 BEGIN
-   SELECT COUNT(*) INTO KeptRows FROM "SCOTT"."zelvo_1347366002_42";
-   SELECT COUNT(*) INTO BackRows FROM "SCOTT"."STAFF";
-   IF KeptRows <> BackRows THEN
-      RAISE_APPLICATION_ERROR(-20001, 'The rows of "SCOTT"."zelvo_1347366002_42" were not all put back into "SCOTT"."STAFF": "SCOTT"."zelvo_1347366002_42" is kept');
+   SELECT COUNT(*) INTO Lacking FROM "SCOTT"."zelvo_old_c4b1a54ab63c" zelvo_l WHERE NOT EXISTS (SELECT 1 FROM "SCOTT"."STAFF" zelvo_t WHERE (zelvo_t."ID" = zelvo_l."ID" OR (zelvo_t."ID" IS NULL AND zelvo_l."ID" IS NULL)));
+   IF Lacking > 0 THEN
+      RAISE_APPLICATION_ERROR(-20001, 'The rows of "SCOTT"."zelvo_old_c4b1a54ab63c" were not all put back into "SCOTT"."STAFF": "SCOTT"."zelvo_old_c4b1a54ab63c" is kept');
    END IF;
-   EXECUTE IMMEDIATE 'DROP TABLE "SCOTT"."zelvo_1347366002_42"';
+   EXECUTE IMMEDIATE 'DROP TABLE "SCOTT"."zelvo_old_c4b1a54ab63c"';
 END;
 /
 

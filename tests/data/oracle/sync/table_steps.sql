@@ -10,13 +10,13 @@ REM Creating T_PK Primary Key
 ALTER TABLE "HR"."T" ADD CONSTRAINT "T_PK" PRIMARY KEY ("ID") USING INDEX NOLOGGING;
 -- ==== re-create
 
-REM Generate "zelvo_84_42" to Recreate T
-CREATE TABLE "HR"."zelvo_84_42" (
+REM Generate "zelvo_c2c53d669482_42" to Recreate T
+CREATE TABLE "HR"."zelvo_c2c53d669482_42" (
    "ID" NUMBER(10, 0) NOT NULL,
    "NAME" VARCHAR2(80) NULL
 ) NOCOMPRESS NOLOGGING;
 
-INSERT INTO "HR"."zelvo_84_42"
+INSERT INTO "HR"."zelvo_c2c53d669482_42"
    ("ID", "NAME")
    SELECT "ID", "NAME"
    FROM "HR"."T";
@@ -26,13 +26,13 @@ DECLARE
    NewRows NUMBER;
 BEGIN
    SELECT COUNT(*) INTO OldRows FROM "HR"."T";
-   SELECT COUNT(*) INTO NewRows FROM "HR"."zelvo_84_42";
+   SELECT COUNT(*) INTO NewRows FROM "HR"."zelvo_c2c53d669482_42";
    IF OldRows <> NewRows THEN
-      RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T" were not all copied into "HR"."zelvo_84_42": the table is kept');
+      RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T" were not all copied into "HR"."zelvo_c2c53d669482_42": the table is kept');
    END IF;
-   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."T" RENAME TO "zelvo_old_84"';
-   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_84_42" RENAME TO "T"';
-   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_84"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."T" RENAME TO "zelvo_old_c2c53d669482"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_c2c53d669482_42" RENAME TO "T"';
+   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_c2c53d669482"';
 END;
 /
 

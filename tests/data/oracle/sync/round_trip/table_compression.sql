@@ -1,12 +1,12 @@
 -- step tdNone/tdRecreateTable
 
-REM Generate "zelvo_1801810479_42" to Recreate T_COMP
-CREATE TABLE "HR"."zelvo_1801810479_42" (
+REM Generate "zelvo_6d2514216dfc_42" to Recreate T_COMP
+CREATE TABLE "HR"."zelvo_6d2514216dfc_42" (
    "ID" NUMBER(10, 0) NOT NULL
 ) COMPRESS NOLOGGING
   TABLESPACE USERS;
 
-INSERT INTO "HR"."zelvo_1801810479_42"
+INSERT INTO "HR"."zelvo_6d2514216dfc_42"
    ("ID")
    SELECT "ID"
    FROM "HR"."T_COMP";
@@ -16,13 +16,13 @@ DECLARE
    NewRows NUMBER;
 BEGIN
    SELECT COUNT(*) INTO OldRows FROM "HR"."T_COMP";
-   SELECT COUNT(*) INTO NewRows FROM "HR"."zelvo_1801810479_42";
+   SELECT COUNT(*) INTO NewRows FROM "HR"."zelvo_6d2514216dfc_42";
    IF OldRows <> NewRows THEN
-      RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T_COMP" were not all copied into "HR"."zelvo_1801810479_42": the table is kept');
+      RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T_COMP" were not all copied into "HR"."zelvo_6d2514216dfc_42": the table is kept');
    END IF;
-   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."T_COMP" RENAME TO "zelvo_old_1801810479"';
-   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_1801810479_42" RENAME TO "T_COMP"';
-   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_1801810479"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."T_COMP" RENAME TO "zelvo_old_6d2514216dfc"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_6d2514216dfc_42" RENAME TO "T_COMP"';
+   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_6d2514216dfc"';
 END;
 /
 

@@ -4,13 +4,13 @@
 REM Dropping Primary Key T_IOT_PK from "HR"."T_IOT"
 ALTER TABLE "HR"."T_IOT" DROP PRIMARY KEY DROP INDEX;
 
-REM Generate "zelvo_1347365925_42" to Recreate T_IOT
-CREATE TABLE "HR"."zelvo_1347365925_42" (
+REM Generate "zelvo_acd9b3802c67_42" to Recreate T_IOT
+CREATE TABLE "HR"."zelvo_acd9b3802c67_42" (
    "ID" NUMBER(10, 0) NOT NULL,
  CONSTRAINT "T_IOT_PK" PRIMARY KEY ("ID")
 ) ORGANIZATION INDEX NOLOGGING NOCOMPRESS;
 
-INSERT INTO "HR"."zelvo_1347365925_42"
+INSERT INTO "HR"."zelvo_acd9b3802c67_42"
    ("ID")
    SELECT "ID"
    FROM "HR"."T_IOT";
@@ -20,13 +20,13 @@ DECLARE
    NewRows NUMBER;
 BEGIN
    SELECT COUNT(*) INTO OldRows FROM "HR"."T_IOT";
-   SELECT COUNT(*) INTO NewRows FROM "HR"."zelvo_1347365925_42";
+   SELECT COUNT(*) INTO NewRows FROM "HR"."zelvo_acd9b3802c67_42";
    IF OldRows <> NewRows THEN
-      RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T_IOT" were not all copied into "HR"."zelvo_1347365925_42": the table is kept');
+      RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T_IOT" were not all copied into "HR"."zelvo_acd9b3802c67_42": the table is kept');
    END IF;
-   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."T_IOT" RENAME TO "zelvo_old_1347365925"';
-   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_1347365925_42" RENAME TO "T_IOT"';
-   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_1347365925"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."T_IOT" RENAME TO "zelvo_old_acd9b3802c67"';
+   EXECUTE IMMEDIATE 'ALTER TABLE "HR"."zelvo_acd9b3802c67_42" RENAME TO "T_IOT"';
+   EXECUTE IMMEDIATE 'DROP TABLE "HR"."zelvo_old_acd9b3802c67"';
 END;
 /
 
