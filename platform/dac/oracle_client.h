@@ -41,8 +41,8 @@ void PrepareOracleClientEnvironment();
 // Raises EDbError of kind Connect naming the library, where it was looked for and how to install it, when none is
 // found, or when the one found cannot be opened (a file of it damaged, a library it needs missing) or lacks an entry
 // point, or when its trial in a process of its own did not end by itself. Only a client that opened is kept: one that
-// failed is tried afresh by the next call; one whose trial passed is not tried again while its files stay unchanged
-// (by size, time and inode).
+// failed is tried afresh by the next call; the outcome of a trial, passed or failed, is kept while the files it tried
+// stay unchanged (by inode, size, modification and change time).
 TOracleClient OpenOracleClient();
 
 // The small program installed beside the program, in which it tries a client before loading it.
