@@ -21,6 +21,7 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -323,6 +324,9 @@ std::function<QByteArray(const QByteArray&)> CrashingClient(int Which) {
 constexpr char KFaultInTheFirstCalls[] = " is damaged: its first calls (creating environments, attaching to a server, "
                                          "reading the error) ended the process that tried it by signal 11";
 
+constexpr char KFaultInTheFinalizers[] =
+    " is damaged: its finalizers (run as a program ends) ended the process that tried it by signal 11";
+
 // A string entry of the need made Tag, named past the end of everything.
 std::function<QByteArray(const QByteArray&)> NameOutside(qint64 Tag) {
     return [Tag](const QByteArray& Elf) {
@@ -395,8 +399,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     " is damaged: a relocation names a symbol past its symbol table"},
         // damage no reader of the headers sees: the trial ends by a signal, by the loader's assertion or not at all
-        TDamageCase{"NeedWhoseInitializerIsNoCode", "libzelvonnz.so", WithInitializerInItsHeader,
+        TDamageCase{"NeedWhoseInitializerIsNoCode", "libzelvonnz.so",
+                    [](const QByteArray& E) { return WithInitializerInItsHeader(E); },
                     " is damaged: loading it ended the process that tried it by signal 11 (Segmentation fault)"},
+        // named by the library the fault lies in, not by the client that loaded it
+        TDamageCase{"NeedWhoseFinalizerIsNoCode", "libzelvonnz.so", WithFinalizerInItsHeader, KFaultInTheFinalizers},
+        TDamageCase{"DataLibraryWhoseFinalizerIsNoCode", "libociei.so", WithFinalizerInItsHeader,
+                    KFaultInTheFinalizers},
         TDamageCase{"ClientWithRelocationsOfAWrongSize", "libclntsh.so",
                     [](const QByteArray& E) {
                         return WithDynamicEntry(E, DT_RELAENT, [](Elf64_Dyn& D) { D.d_un.d_val = 25; });
@@ -523,6 +532,67 @@ TEST(OracleClientTrial, HoldsOnlyWhatLoadingNeeds) {
                                       QStringLiteral("ZELVO_ORACLE_CLIENT_TRIAL=") + Folder.filePath(KLibraryName)}));
     EXPECT_EQ(Descriptors, QStringList({"0", "1", "2", "3"}));
     EXPECT_EQ(Core, QStringList({"0"}));
+}
+
+// A need the client's folder lacks, found by the system's loader along LD_LIBRARY_PATH, whose loading faults: the
+// file named is that need, where the loader found it.
+TEST(OracleClientTrial, AFaultingNeedFoundAlongTheLibraryPathIsTheFileNamed) {
+    QTemporaryDir Folder, Path;
+    ASSERT_TRUE(QFile::copy(DoubleFile(KLibraryName), Folder.filePath(KLibraryName)));
+    const QString Need = Path.filePath(QStringLiteral("libzelvonnz.so"));
+    WriteFuzzFile(Need, WithInitializerInItsHeader(ReadAll(DoubleFile(QStringLiteral("libzelvonnz.so")))));
+    TOciDoubleScope Scope(Folder.path());
+    const TProbe P = Probe({{QStringLiteral("LD_LIBRARY_PATH"), Path.path()}});
+    ASSERT_TRUE(P.Run.EndedWith(1)) << Describe(P.Run) << P.Run.Out.toStdString();
+    EXPECT_TRUE(P.Said["error"].contains(Need + QStringLiteral(" is damaged: loading it ended the process that tried "
+                                                               "it by signal 11")))
+        << P.Said["error"].toStdString();
+    EXPECT_FALSE(P.Said["error"].contains(Folder.filePath(KLibraryName) + QStringLiteral(" is damaged")))
+        << P.Said["error"].toStdString();
+}
+
+// The stand-in client links the loader but holds no trial of its own (the answer lives only in programs), so the
+// trial rows run the program's own: the probe, where the small trial program is not beside it.
+TEST(OracleClientTrial, TheStandInClientHoldsNoTrialOfItsOwn) {
+    // a text only the trial's answer holds: the name it attaches to, in UTF-16
+    const QString Nowhere = QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=IPC)(KEY=zelvo-trial-nowhere)))");
+    const QByteArray Text(reinterpret_cast<const char*>(Nowhere.utf16()), Nowhere.size() * 2);
+    EXPECT_TRUE(ReadAll(QStringLiteral(ZELVO_ORACLE_CLIENT_PROBE)).contains(Text));
+    for (const QString& Client : {DoubleFile(KLibraryName), OciDoublePartialFolder() + u'/' + KLibraryName}) {
+        const QByteArray Bytes = ReadAll(Client);
+        ASSERT_FALSE(Bytes.isEmpty()) << Client.toStdString();
+        EXPECT_FALSE(Bytes.contains(Text)) << Client.toStdString();
+    }
+}
+
+// A file rewritten in place with its size and times put back is another file: a trial's outcome kept for it is not
+// taken for the new bytes. A need whose damage failed the trial is mended so, and the next open loads the client.
+TEST(OracleClientTrial, AFileRewrittenWithItsTimesPutBackIsTriedAgain) {
+    QTemporaryDir Folder, Marks;
+    MakeClient(Folder.path());
+    const QString Need = Folder.filePath(QStringLiteral("libzelvonnz.so"));
+    const QByteArray Sound = ReadAll(Need);
+    WriteFuzzFile(Need, WithInitializerInItsHeader(Sound));
+    struct stat Before {};
+    ASSERT_EQ(::stat(QFile::encodeName(Need).constData(), &Before), 0);
+    TOciDoubleScope Scope(Folder.path());
+    bool Mended = false;
+    const TProbe P = Probe({}, {QStringLiteral("--again"), Marks.path()}, [&](QProcess&) {
+        if (Mended || !QFileInfo::exists(Marks.filePath(QStringLiteral("failed")))) return;
+        QFile Rewritten(Need);
+        const timespec Times[2] = {Before.st_atim, Before.st_mtim};
+        Mended = Rewritten.open(QIODevice::ReadWrite) && Rewritten.write(Sound) == Sound.size() &&
+                 (Rewritten.close(), ::utimensat(AT_FDCWD, QFile::encodeName(Need).constData(), Times, 0) == 0) &&
+                 QFile(Marks.filePath(QStringLiteral("mended"))).open(QIODevice::WriteOnly);
+    });
+    ASSERT_TRUE(Mended);
+    struct stat After {};
+    ASSERT_EQ(::stat(QFile::encodeName(Need).constData(), &After), 0);
+    ASSERT_EQ(After.st_size, Before.st_size);
+    ASSERT_EQ(After.st_ino, Before.st_ino);
+    ASSERT_EQ(After.st_mtim.tv_nsec, Before.st_mtim.tv_nsec);
+    EXPECT_TRUE(P.Run.EndedWith(0)) << Describe(P.Run) << P.Run.Out.toStdString();
+    EXPECT_EQ(P.Said["client"], Folder.filePath(QStringLiteral("libclntsh.so 19")));
 }
 
 // A named pipe where the system's loader would look for the client or a need on LD_LIBRARY_PATH would hold it for

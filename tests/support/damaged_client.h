@@ -109,12 +109,16 @@ inline QByteArray WithAPltRelocationOfNoType(QByteArray Elf) {
         [](Elf64_Rela& R) { R.r_info = ELF64_R_INFO(ELF64_R_SYM(R.r_info), 0xfe); }, DT_JMPREL, DT_PLTRELSZ);
 }
 
-// Elf whose first initializer (DT_INIT_ARRAY) points into its own header, which is no code: loading it ends the
-// process, wherever its address space lies, and no reader of the headers sees why.
-inline QByteArray WithInitializerInItsHeader(QByteArray Elf) {
+// Elf whose first initializer (DT_INIT_ARRAY, or the finalizers' DT_FINI_ARRAY) points into its own header, which
+// is no code: loading it (or ending the process that loaded it) ends the process, wherever its address space lies,
+// and no reader of the headers sees why.
+inline QByteArray WithInitializerInItsHeader(QByteArray Elf, qint64 Table = DT_INIT_ARRAY) {
     quint64 Initializers = 0;
-    WithDynamicEntry(Elf, DT_INIT_ARRAY, [&](Elf64_Dyn& D) { Initializers = D.d_un.d_ptr; });
+    WithDynamicEntry(Elf, Table, [&](Elf64_Dyn& D) { Initializers = D.d_un.d_ptr; });
     return WithRelocation(
         std::move(Elf), [&](const Elf64_Rela& R) { return R.r_offset == Initializers; },
         [](Elf64_Rela& R) { R.r_addend = 16; });
+}
+inline QByteArray WithFinalizerInItsHeader(QByteArray Elf) {
+    return WithInitializerInItsHeader(std::move(Elf), DT_FINI_ARRAY);
 }
