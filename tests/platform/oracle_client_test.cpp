@@ -595,6 +595,25 @@ TEST(OracleClientTrial, AFileRewrittenWithItsTimesPutBackIsTriedAgain) {
     EXPECT_EQ(P.Said["client"], Folder.filePath(QStringLiteral("libclntsh.so 19")));
 }
 
+// A need replaced by a damaged one while the client is tried: the files are keyed before the trial and compared
+// again before they load here, so the new need is tried too, and named, never loaded untried.
+TEST(OracleClientTrial, ANeedReplacedDuringTheTrialIsTriedBeforeItLoads) {
+    QTemporaryDir Above;
+    const QDir Folder(Above.filePath(QStringLiteral("client")));
+    ASSERT_TRUE(Folder.mkpath(QStringLiteral(".")));
+    MakeClient(Folder.path(), NeedFolder("replaces"));
+    WriteFuzzFile(Above.filePath(QStringLiteral("replacement.so")),
+                  WithInitializerInItsHeader(ReadAll(DoubleFile(QStringLiteral("libzelvonnz.so")))));
+    TOciDoubleScope Scope(Folder.path());
+    const TProbe P = Probe({});
+    EXPECT_FALSE(QFileInfo::exists(Above.filePath(QStringLiteral("replacement.so")))) << "the need was not replaced";
+    ASSERT_TRUE(P.Run.EndedWith(1)) << Describe(P.Run) << P.Run.Out.toStdString();
+    EXPECT_TRUE(P.Said["error"].contains(Folder.filePath(QStringLiteral("libzelvonnz.so")) +
+                                         QStringLiteral(" is damaged: loading it ended the process that tried it by "
+                                                        "signal 11")))
+        << P.Said["error"].toStdString();
+}
+
 // A named pipe where the system's loader would look for the client or a need on LD_LIBRARY_PATH would hold it for
 // ever: it is named, and the probe ends by itself.
 TEST(OracleClient, ANamedPipeOnTheLibraryPathIsNamedNotWaitedOn) {

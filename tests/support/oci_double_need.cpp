@@ -88,6 +88,25 @@ __attribute__((constructor)) static void ZelvoOciNeedTell() {
 }
 #endif
 
+#ifdef ZELVO_OCI_NEED_REPLACES
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+// a library that, while it is tried, is replaced by replacement.so from the folder above its own, as a copy over the
+// client's folder that ends during the trial leaves it
+__attribute__((constructor)) static void ZelvoOciNeedReplace() {
+    if (!std::getenv("ZELVO_ORACLE_CLIENT_TRIAL")) return;
+    Dl_info Self{};
+    if (!dladdr(reinterpret_cast<void*>(&ZelvoOciNeedReplace), &Self) || !Self.dli_fname) return;
+    std::string Above = Self.dli_fname;
+    Above.erase(Above.rfind('/'));
+    Above.erase(Above.rfind('/') + 1);
+    std::rename((Above + "replacement.so").c_str(), Self.dli_fname);
+}
+#endif
+
 #ifdef ZELVO_OCI_NEED_VERSION_UNBOUND
 // the version the client asks for names a function no library gives: the loader stops at the first call
 extern "C" int ZelvoOciNeedNowhereAtAll();
