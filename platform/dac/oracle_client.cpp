@@ -443,11 +443,16 @@ bool Unchanged(const TFileKeys& Keys) {
 
 // The files a trial of Library tries, keyed before it starts: the library, its folder (which changes as a file in it
 // is added, removed or replaced) and every file in that folder, where its needs and data libraries lie; for a name
-// the system's loader finds, the file ldconfig's cache lists for it.
+// the system's loader finds, the files of that name along LD_LIBRARY_PATH and the one ldconfig's cache lists.
 TFileKeys ClientKeys(const QString& Library) {
     TFileKeys Keys;
     QString File = Library;
-    if (!QFileInfo(Library).isAbsolute()) File = OracleRegisteredLibrary({Library});
+    if (!QFileInfo(Library).isAbsolute()) {
+        // the loader looks along LD_LIBRARY_PATH first
+        for (const QString& Folder : LoaderFolders())
+            AddKey(Keys, QDir(Folder).filePath(Library));
+        File = OracleRegisteredLibrary({Library});
+    }
     if (File.isEmpty()) return Keys;
     AddKey(Keys, File);
     const QString Real = QFileInfo(File).canonicalFilePath();
