@@ -49,10 +49,11 @@ TOracleClient OpenOracleClient();
 inline constexpr char kOracleClientTrialProgram[] = "ZelvoOracleTrial";
 
 // Every client is loaded first in a process of its own (the small program kOracleClientTrialProgram beside the
-// program, else the program itself), so that a file the system's loader cannot take (a signal, its assertion, a
-// wait that never ends) is named as damaged and never loaded here. Such a process, started with the trial's
-// variable set, calls this at its start and ends in it; any other returns at once. Every program that links the
-// loader calls it before its main.
+// program, else the program itself), which makes the calls a connect makes, so that a file the system's loader
+// cannot take or that faults (a signal, its assertion) is named as damaged and never loaded here; a trial that does
+// not end in time is said so. Such a process, started with the trial's variable set, calls this at its start and
+// ends in it; any other returns at once. Every executable that links the loader calls it before its main; a library
+// that links the loader holds no answer.
 void AnswerOracleClientTrial();
 
 // True when Message is OpenOracleClient's failure: one the program's every Oracle connection shares, as all load the
