@@ -589,8 +589,9 @@ sword DbFailure(OCIError* errhp, TSvc* svc, const EDbError& e) {
 }
 
 #ifdef ZELVO_OCI_DOUBLE_CRASHES_IN
-// a write through a null pointer read at run time, so that the compiler keeps the fault as it stands
-volatile std::uintptr_t GNowhere = 0;
+// a write to the first page, which is never mapped, read at run time, so that the compiler keeps the fault as it
+// stands; not the null pointer itself, which a sanitized build reports before the fault
+volatile std::uintptr_t GNowhere = 16;
 void CrashIn(int Call) {
     if (Call == ZELVO_OCI_DOUBLE_CRASHES_IN) *reinterpret_cast<volatile int*>(GNowhere) = 1;
 }
