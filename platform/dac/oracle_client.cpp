@@ -705,6 +705,9 @@ TOpened TrialOf(const QString& Library, TFileKeys& Keys) {
                        : !LoaderFile(Loader).isEmpty()          ? LoaderFile(Loader)
                        : Calling || Ending || Loading.isEmpty() ? Library
                                                                 : Loading.last();
+        // a file outside the client's folder (a need found along LD_LIBRARY_PATH) is keyed too, so that its mend
+        // is seen
+        if (QFileInfo(File).isAbsolute()) AddKey(Keys, File);
         const QString Ended = Calling ? QStringLiteral("its first calls (creating environments, attaching to a server, "
                                                        "reading the error)")
                               : Ending ? QStringLiteral("its finalizers (run as a program ends)")
