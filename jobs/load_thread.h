@@ -169,6 +169,7 @@ private:
     bool LoadDataSide(bool Target);
     void MapAndCompare();
     void FailDataRun(const QString& Msg);
+    QString DataSideFailure(TConnectSide Side, const QString& Msg) const;
 
     std::unique_ptr<TBaseConnection> FConnection;
     std::unique_ptr<TBaseConnection> FTgtConnection;

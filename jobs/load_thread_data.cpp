@@ -12,6 +12,7 @@
 #include "core/project/dc_table.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
+#include "platform/dac/oracle_client.h"
 
 #include <mutex>
 #include <optional>
@@ -72,11 +73,19 @@ void TLoadThread::FailDataRun(const QString& Msg) {
     FReturnValue = 0;
 }
 
+// Why the data run failed on Side; the failure of the one Oracle client that both sides of that kind load is both
+// sides'.
+QString TLoadThread::DataSideFailure(TConnectSide Side, const QString& Msg) const {
+    const bool Shared = FConnection && FTgtConnection && FConnection->LoadType() == FTgtConnection->LoadType() &&
+                        IsOracleClientFailure(Msg.trimmed());
+    return SideFailureText(Side, Msg, Shared);
+}
+
 bool TLoadThread::LoadDataSide(bool Target) {
     TBasePhysicalConnect* phys = Target ? TgtPhysicalConnect.get() : PhysicalConnect.get();
     TBaseConnection* conn = Target ? FTgtConnection.get() : FConnection.get();
     const auto failed = [&](const QString& Msg) {
-        FailDataRun(SideFailureText(Target ? csiTarget : csiSource, Msg));
+        FailDataRun(DataSideFailure(Target ? csiTarget : csiSource, Msg));
         return false;
     };
     if (!CreateLoader(Target)) return failed(FErrorMsg);
@@ -116,7 +125,7 @@ void TLoadThread::DataRunProject() {
     if (!FDataProject || dynamic_cast<const TSnapshotConnection*>(FConnection.get()) || !FConnection) return;
     // With one login on both sides only the side tells the user which password to fix.
     for (const bool target : {false, true}) {
-        if (!ConnectionTest(target)) return FailDataRun(SideFailureText(target ? csiTarget : csiSource, FErrorMsg));
+        if (!ConnectionTest(target)) return FailDataRun(DataSideFailure(target ? csiTarget : csiSource, FErrorMsg));
         FReturnValue = 0;
         if (Terminated()) return;
     }
@@ -158,7 +167,7 @@ void TLoadThread::DataRunProject() {
         FDataProject->Undefined = undefined;
         MapAndCompare();
     } catch (const std::exception& E) {
-        FailDataRun(loading ? SideFailureText(*loading, ExceptionText(E)) : ExceptionText(E));
+        FailDataRun(loading ? DataSideFailure(*loading, ExceptionText(E)) : ExceptionText(E));
         FDataProject->SetSourceDataSchema(nullptr);
         FDataProject->SetTargetDataSchema(nullptr);
         FDataCompare->Tables = nullptr;

@@ -368,9 +368,8 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         const auto* Compare = dynamic_cast<const TSchemaCompareProject*>(P);
         const bool BothSides =
             Compare && IsOracleClientFailure(Text) && Compare->ReadSourceType() == Compare->ReadTargetType();
-        const QString Why =
-            (Item->AlertMsg.isEmpty() ? QString() : Item->AlertMsg + QStringLiteral(" + ")) +
-            (BothSides ? QStringLiteral("In Source and Target: ") + Text.trimmed() : SideFailureText(Side, Text));
+        const QString Why = (Item->AlertMsg.isEmpty() ? QString() : Item->AlertMsg + QStringLiteral(" + ")) +
+                            SideFailureText(Side, Text, BothSides);
         if (IsLoginFailure(Text)) (Target ? Item->TargetPassword : Item->SourcePassword).clear();
         FailSchemaRun(Item, Why, Kind);
         return;

@@ -29,8 +29,14 @@ const QString& NoMessageText() {
 }
 
 QString SideFailureText(TConnectSide Side, const QString& Msg) {
+    return SideFailureText(Side, Msg, false);
+}
+
+QString SideFailureText(TConnectSide Side, const QString& Msg, bool Shared) {
     const QString Text = Msg.trimmed();
-    return (Side == csiTarget ? QStringLiteral("In Target: ") : QStringLiteral("In Source: ")) +
+    return (Shared              ? QStringLiteral("In Source and Target: ")
+            : Side == csiTarget ? QStringLiteral("In Target: ")
+                                : QStringLiteral("In Source: ")) +
            (Text.isEmpty() ? NoMessageText() : Text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/dac/db_error.h"
+#include "platform/dac/oracle_trial.h"
 #include "platform/os/settings_store.h"
 
 #include <QDir>
@@ -13,8 +14,9 @@
 #include <link.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,9 +61,37 @@ const QString KAioMissing = QStringLiteral("libaio.so.1: cannot open shared obje
 // Begins the text of a file of the client whose bytes would take the loader past the file.
 const QString KDamaged = QStringLiteral(" is damaged: ");
 
+// Ends the reason of a client whose files kept changing while it was tried.
+const QString KBeingWritten =
+    QStringLiteral(": they are being written, as by an unzip or a copy that has not ended; try again once it has");
+
+// Begins the reason of a trial that did not end in time.
+const QString KNotEnded = QStringLiteral(" did not end within ");
+
 const QString KUnpackAgain =
     QStringLiteral("A file of the client is cut short or changed, as an interrupted unzip or copy leaves it: unzip the "
                    "Oracle client into its folder again.");
+
+// What the system's loader says of a file whose bytes it cannot take: a header, a version record or a relocation
+// that no sound library holds.
+const char* const KLoaderFindsDamage[] = {"invalid ELF header",
+                                          "ELF file version does not match",
+                                          "ELF file version ident does not match",
+                                          "ELF file OS ABI invalid",
+                                          "ELF file ABI version invalid",
+                                          "nonzero padding in e_ident",
+                                          "ELF file's phentsize not the expected size",
+                                          "only ET_DYN and ET_EXEC can be loaded",
+                                          "ELF load command address/offset not",
+                                          "ELF load command alignment not",
+                                          "file too short",
+                                          "object file has no loadable segments",
+                                          "object file has no dynamic section",
+                                          "unexpected reloc type",
+                                          "unexpected PLT reloc type",
+                                          "of Verdef record",
+                                          "of Verneed record",
+                                          "cannot allocate version reference table"};
 
 // Begin the texts of a file of the client that is there but cannot be handed to the loader.
 const QString KNotALibrary = QStringLiteral(" is not a library file: ");
@@ -212,19 +242,9 @@ bool Present(const QString& Path) {
 // In a trial process (see TrialOf), each file is said before it is handed to the loader, so that the program knows
 // which one ended it.
 bool GInTrial = false;
-constexpr int KTrialFd = 3;
-
-void Tell(const QByteArray& Record) {
-    for (qsizetype At = 0; At < Record.size();) {
-        const ssize_t N = ::write(KTrialFd, Record.constData() + At, size_t(Record.size() - At));
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) return;
-        At += N;
-    }
-}
 
 void SayLoading(const QString& Path) {
-    if (GInTrial) Tell("loading " + QFile::encodeName(Path) + '\n');
+    if (GInTrial) oracle_trial::Tell("loading " + QFile::encodeName(Path));
 }
 
 // Clients registered with ldconfig that carry only their versioned name, newest first.
@@ -388,12 +408,15 @@ QString FolderLibrary(const QList<TOracleClientPlace>& Places) {
     return QString();
 }
 
-// A file as a trial saw it: the same path holds another file once any of these changed.
+// A file as a trial saw it: the same path holds another file, or the file was written, once any of these changed.
+// The change time is set anew by every write and by every change of the others, so a file rewritten with its size
+// and times put back is seen too.
 struct TFileKey {
     dev_t Device = 0;
     ino_t Inode = 0;
     off_t Size = 0;
     qint64 Modified = 0; // nanoseconds
+    qint64 Changed = 0;  // nanoseconds
 
     bool operator==(const TFileKey&) const = default;
 };
@@ -402,22 +425,55 @@ std::optional<TFileKey> KeyOf(const QString& Path) {
     struct stat Info {};
     if (::stat(QFile::encodeName(Path).constData(), &Info) != 0) return std::nullopt;
     return TFileKey{Info.st_dev, Info.st_ino, Info.st_size,
-                    qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec};
+                    qint64(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec,
+                    qint64(Info.st_ctim.tv_sec) * 1000000000 + Info.st_ctim.tv_nsec};
 }
 
-// The files of each client whose trial passed, as they were then. Never destroyed, as the table above.
-std::map<QString, std::vector<std::pair<QString, TFileKey>>>& Passed() {
-    static auto* const M = new std::map<QString, std::vector<std::pair<QString, TFileKey>>>;
+// Files by their keys; a file not there is keyed as none, so that one put there is seen.
+using TFileKeys = std::vector<std::pair<QString, std::optional<TFileKey>>>;
+
+void AddKey(TFileKeys& Keys, const QString& Path) {
+    if (std::none_of(Keys.begin(), Keys.end(), [&](const auto& K) { return K.first == Path; }))
+        Keys.emplace_back(Path, KeyOf(Path));
+}
+
+bool Unchanged(const TFileKeys& Keys) {
+    return std::all_of(Keys.begin(), Keys.end(), [](const auto& K) { return KeyOf(K.first) == K.second; });
+}
+
+// The files a trial of Library tries, keyed before it starts: the library, its folder (which changes as a file in it
+// is added, removed or replaced) and every file in that folder, where its needs and data libraries lie; for a name
+// the system's loader finds, the files of that name along LD_LIBRARY_PATH and the one ldconfig's cache lists.
+TFileKeys ClientKeys(const QString& Library) {
+    TFileKeys Keys;
+    QString File = Library;
+    if (!QFileInfo(Library).isAbsolute()) {
+        // the loader looks along LD_LIBRARY_PATH first
+        for (const QString& Folder : LoaderFolders())
+            AddKey(Keys, QDir(Folder).filePath(Library));
+        File = OracleRegisteredLibrary({Library});
+    }
+    if (File.isEmpty()) return Keys;
+    AddKey(Keys, File);
+    const QString Real = QFileInfo(File).canonicalFilePath();
+    const QDir Folder = QFileInfo(Real.isEmpty() ? File : Real).dir();
+    AddKey(Keys, Folder.absolutePath());
+    for (const QString& Name : Folder.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
+        AddKey(Keys, Folder.filePath(Name));
+    return Keys;
+}
+
+// What a trial of a client gave, for the files as they were keyed before it: no error when it passed. Never
+// destroyed, as the table above.
+struct TTrialOutcome {
+    TFileKeys Files;
+    QString Error;
+};
+std::map<QString, TTrialOutcome>& Tried() {
+    static auto* const M = new std::map<QString, TTrialOutcome>;
     return *M;
 }
 
-bool PassedUnchanged(const QString& Library) {
-    const auto It = Passed().find(Library);
-    return It != Passed().end() && std::all_of(It->second.begin(), It->second.end(),
-                                               [](const auto& File) { return KeyOf(File.first) == File.second; });
-}
-
-constexpr char KTrialVariable[] = "ZELVO_ORACLE_CLIENT_TRIAL";
 // Long enough for a client of hundreds of megabytes on a slow disk.
 constexpr int KTrialSeconds = 10;
 
@@ -429,6 +485,56 @@ QByteArray TrialProgram() {
     return QFileInfo(Helper).isExecutable() ? QFile::encodeName(Helper) : QByteArrayLiteral("/proc/self/exe");
 }
 
+// The trial's environment: only what loading a client reads (the loader's search path as this process's loader
+// took it, ORACLE_HOME, TNS_ADMIN, NLS_*), so that no secret of the program's (a password given in a variable) is
+// in a process that is meant to crash. A sanitized build passes its sanitizers' settings too.
+std::vector<QByteArray> TrialEnvironment(const QString& Library) {
+    std::vector<QByteArray> Variables;
+    if (LoaderSearchPath()) Variables.push_back("LD_LIBRARY_PATH=" + *LoaderSearchPath());
+    static const char* const KKept[] = {
+        "ORACLE_HOME=",
+        "TNS_ADMIN=",
+        "NLS_",
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        "ASAN_OPTIONS=",
+        "LSAN_OPTIONS=",
+        "UBSAN_OPTIONS=",
+        "TSAN_OPTIONS=",
+#endif
+    };
+    for (char** E = environ; *E; ++E)
+        if (std::any_of(std::begin(KKept), std::end(KKept),
+                        [&](const char* Kept) { return std::strncmp(*E, Kept, std::strlen(Kept)) == 0; }))
+            Variables.emplace_back(*E);
+    Variables.push_back(QByteArray(oracle_trial::KVariable) + '=' + QFile::encodeName(Library));
+    return Variables;
+}
+
+// In the child between fork and exec, where only calls a signal handler may make are safe: a process group of its
+// own, no core file, no signal blocked, and no descriptor but /dev/null and the pipe (as standard error too).
+[[noreturn]] void StartTrial(const char* Program, char* const* Arguments, char* const* Environment, int Pipe) {
+    ::setpgid(0, 0);
+    const rlimit NoCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &NoCore);
+    sigset_t None;
+    sigemptyset(&None);
+    ::sigprocmask(SIG_SETMASK, &None, nullptr);
+    const int Told = ::fcntl(Pipe, F_DUPFD, oracle_trial::KFd + 1);
+    const int Null = ::open("/dev/null", O_RDWR);
+    if (Told < 0 || Null < 0) ::_exit(126);
+    if (::dup2(Null, STDIN_FILENO) < 0 || ::dup2(Null, STDOUT_FILENO) < 0 || ::dup2(Told, STDERR_FILENO) < 0 ||
+        ::dup2(Told, oracle_trial::KFd) < 0)
+        ::_exit(126);
+    if (::close_range(oracle_trial::KFd + 1, ~0U, 0) != 0) {
+        rlimit Files{};
+        const int Most = ::getrlimit(RLIMIT_NOFILE, &Files) == 0 ? int(std::min<rlim_t>(Files.rlim_cur, 65536)) : 1024;
+        for (int Fd = oracle_trial::KFd + 1; Fd < Most; ++Fd)
+            ::close(Fd);
+    }
+    ::execve(Program, Arguments, Environment);
+    ::_exit(126);
+}
+
 struct TTrialRun {
     QByteArray Said;
     int Status = 0;
@@ -436,7 +542,25 @@ struct TTrialRun {
     int StartError = 0;
 };
 
-// Runs the trial of Library in a process of its own, waiting at most KTrialSeconds for it, and reads what it said.
+// What is in the pipe now; false once it is closed at its other end.
+bool ReadSaid(int Fd, QByteArray& Said) {
+    // a client that writes without end is not kept whole
+    constexpr qsizetype KMostSaid = 1 << 20;
+    for (;;) {
+        char Buffer[4096];
+        const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
+        if (N > 0) {
+            if (Said.size() < KMostSaid) Said.append(Buffer, N);
+            continue;
+        }
+        if (N < 0 && errno == EINTR) continue;
+        return N < 0 && errno == EAGAIN;
+    }
+}
+
+// Runs the trial of Library in a process group of its own, waiting at most KTrialSeconds for the process while
+// reading what it says, and ends the whole group after it: a child the client started may hold the pipe, but
+// neither the wait nor the program outlasts the trial.
 TTrialRun RunTrial(const QString& Library) {
     TTrialRun Run;
     int Pipe[2];
@@ -445,74 +569,90 @@ TTrialRun RunTrial(const QString& Library) {
         return Run;
     }
     const QByteArray Program = TrialProgram();
-    const QByteArray Setting = QByteArray(KTrialVariable) + '=' + QFile::encodeName(Library);
-    // this process's environment, with the search path its loader took, so that the trial's loader looks where
-    // this one would
-    const QByteArray SearchPath = "LD_LIBRARY_PATH=" + LoaderSearchPath().value_or(QByteArray());
+    const std::vector<QByteArray> Variables = TrialEnvironment(Library);
     std::vector<char*> Environment;
-    for (char** E = environ; *E; ++E)
-        if (std::strncmp(*E, Setting.constData(), sizeof KTrialVariable) != 0 &&
-            std::strncmp(*E, SearchPath.constData(), 16) != 0)
-            Environment.push_back(*E);
-    if (LoaderSearchPath()) Environment.push_back(const_cast<char*>(SearchPath.constData()));
-    Environment.push_back(const_cast<char*>(Setting.constData()));
+    for (const QByteArray& V : Variables)
+        Environment.push_back(const_cast<char*>(V.constData()));
     Environment.push_back(nullptr);
     char* Arguments[] = {const_cast<char*>(Program.constData()), nullptr};
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], KTrialFd);
-    posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t Child = 0;
-    Run.StartError = posix_spawn(&Child, Program.constData(), &Actions, nullptr, Arguments, Environment.data());
-    posix_spawn_file_actions_destroy(&Actions);
+    const pid_t Child = ::fork();
+    if (Child == 0) StartTrial(Program.constData(), Arguments, Environment.data(), Pipe[1]);
+    const int ForkError = errno;
     ::close(Pipe[1]);
-    if (Run.StartError != 0) {
+    if (Child < 0) {
         ::close(Pipe[0]);
+        Run.StartError = ForkError;
         return Run;
     }
+    // set here too, so that the group is there before this process may end it
+    ::setpgid(Child, Child);
+    ::fcntl(Pipe[0], F_SETFL, O_NONBLOCK);
+    // readable once the trial has ended; where the system has none, the wait looks every few milliseconds
+    const int Ended = int(::syscall(SYS_pidfd_open, Child, 0));
     using namespace std::chrono;
     const auto Deadline = steady_clock::now() + seconds(KTrialSeconds);
-    bool Reading = true, Ended = false;
-    while (!Ended) {
+    bool Open = true;
+    for (;;) {
+        if (Open) Open = ReadSaid(Pipe[0], Run.Said);
+        siginfo_t Info{};
+        if (::waitid(P_PID, id_t(Child), &Info, WEXITED | WNOHANG | WNOWAIT) == 0 && Info.si_pid == Child) break;
         const auto Left = duration_cast<milliseconds>(Deadline - steady_clock::now()).count();
         if (Left <= 0) {
             Run.TimedOut = true;
             break;
         }
-        if (!Reading) {
-            // what it said has ended; so does it, soon
-            const pid_t Done = ::waitpid(Child, &Run.Status, WNOHANG);
-            Ended = Done == Child || (Done < 0 && errno != EINTR);
-            if (!Ended) ::poll(nullptr, 0, 2);
-            continue;
-        }
-        pollfd Ready{Pipe[0], POLLIN, 0};
-        if (::poll(&Ready, 1, int(std::min<qint64>(Left, 1000))) <= 0) continue;
-        char Buffer[4096];
-        const ssize_t N = ::read(Pipe[0], Buffer, sizeof Buffer);
-        if (N > 0)
-            Run.Said.append(Buffer, N);
-        else if (N == 0 || errno != EINTR)
-            Reading = false;
+        pollfd Ready[2] = {{Ended, POLLIN, 0}, {Open ? Pipe[0] : -1, POLLIN, 0}};
+        ::poll(Ready, 2, int(std::min<qint64>(Left, Ended < 0 ? 2 : 1000)));
     }
+    // the whole group, the trial first if it still runs: what it said before it ended stays in the pipe
+    ::kill(-Child, SIGKILL);
+    ::kill(Child, SIGKILL);
+    while (::waitpid(Child, &Run.Status, 0) < 0 && errno == EINTR) {
+    }
+    if (Open) ReadSaid(Pipe[0], Run.Said);
     ::close(Pipe[0]);
-    if (Run.TimedOut) {
-        ::kill(Child, SIGKILL);
-        while (::waitpid(Child, &Run.Status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (Ended >= 0) ::close(Ended);
     return Run;
 }
 
-// The outcome of Library's trial: nothing when it loaded there with its needs and data libraries and made its first
-// calls, or passed before with its files unchanged; else why not. A process that the loader ended (a signal, its
-// assertion's exit 127) or that did not end in time names the file it was loading as damaged, so that this process
-// never loads it. The lock is held.
-TOpened TrialOf(const QString& Library) {
+// The loader's own line among what the trial's standard error held (a symbol it found in no library, an
+// assertion), without the program's name before it.
+QString LoaderLine(const QList<QByteArray>& Lines) {
+    static const char* const KLoaderSays[] = {
+        "symbol lookup error: ", "relocation error: ", "error while loading shared libraries: ",
+        "Inconsistency detected by ld.so"};
+    for (auto Line = Lines.rbegin(); Line != Lines.rend(); ++Line)
+        for (const char* Says : KLoaderSays)
+            if (const qsizetype At = Line->indexOf(Says); At >= 0)
+                return QString::fromLocal8Bit(Line->mid(At, 1000)).trimmed();
+    return QString();
+}
+
+// The file the loader's line names, where it names one.
+QString LoaderFile(const QString& Line) {
+    for (const QString& Says : {QStringLiteral("symbol lookup error: "), QStringLiteral("relocation error: ")})
+        if (Line.startsWith(Says)) {
+            const QString File = Line.mid(Says.size()).section(QStringLiteral(": "), 0, 0);
+            if (QFileInfo(File).isAbsolute()) return File;
+        }
+    return QString();
+}
+
+// The outcome of Library's trial for its files as Keys holds them: nothing when it loaded there with its needs and
+// data libraries and made the calls a connect makes, else why not. The outcome is kept by the files' keys, so that
+// only a change of them tries again; a failure the trial's open gave (a library missing, which the user may install
+// anywhere) is not kept. A process the loader ended (a signal, its assertion's exit 127) names the file at fault as
+// damaged: the library the fault lay in, the one the loader's line names, else the one it was loading. Keys gains the
+// libraries the client brought in from elsewhere. The lock is held.
+TOpened TrialOf(const QString& Library, TFileKeys& Keys) {
     TOpened Result;
-    if (PassedUnchanged(Library)) return Result;
+    if (const auto It = Tried().find(Library); It != Tried().end() && It->second.Files.size() >= Keys.size() &&
+                                               std::equal(Keys.begin(), Keys.end(), It->second.Files.begin()) &&
+                                               Unchanged(It->second.Files)) {
+        Keys = It->second.Files;
+        Result.Error = It->second.Error;
+        return Result;
+    }
     const TTrialRun Run = RunTrial(Library);
     if (Run.StartError != 0) {
         Result.Error = QStringLiteral("The Oracle client library %1 could not be tried in a process of its own before "
@@ -520,73 +660,103 @@ TOpened TrialOf(const QString& Library) {
                            .arg(Library, QString::fromLocal8Bit(std::strerror(Run.StartError)));
         return Result;
     }
-    QStringList Loading;
-    QString PassedPath, Error;
+    QStringList Loading, Uses;
+    QList<QByteArray> Others;
+    QString PassedPath, Error, Fault;
     bool Calling = false, Failed = false;
-    for (qsizetype At = 0; At < Run.Said.size();) {
-        if (Run.Said.mid(At).startsWith("error ")) {
-            Error = QString::fromUtf8(Run.Said.mid(At + 6));
-            Failed = true;
-            break;
+    for (const QByteArray& Line : Run.Said.split('\n')) {
+        if (!Line.startsWith(oracle_trial::KMark)) {
+            if (!Line.isEmpty()) Others << Line;
+            continue;
         }
-        qsizetype End = Run.Said.indexOf('\n', At);
-        if (End < 0) End = Run.Said.size();
-        const QByteArray Record = Run.Said.mid(At, End - At);
-        At = End + 1;
-        if (Record.startsWith("loading "))
-            Loading << QFile::decodeName(Record.mid(8));
+        const QByteArray Record = Line.mid(1);
+        const auto Text = [&](qsizetype From) { return QFile::decodeName(Record.mid(From)); };
+        if (Record.startsWith("error ")) {
+            Error = QString::fromUtf8(QByteArray::fromBase64(Record.mid(6)));
+            Failed = true;
+        } else if (Record.startsWith("loading "))
+            Loading << Text(8);
         else if (Record == "calling")
             Calling = true;
         else if (Record == "absent")
             Result.Absent = true;
+        else if (Record.startsWith("uses "))
+            Uses << Text(5);
+        else if (Record.startsWith("fault "))
+            Fault = Text(6);
         else if (Record.startsWith("ending ")) {
-            PassedPath = QFile::decodeName(Record.mid(7));
+            PassedPath = Text(7);
             Calling = false;
         }
     }
     const bool Exited = !Run.TimedOut && WIFEXITED(Run.Status);
     const int Code = Exited ? WEXITSTATUS(Run.Status) : -1;
-    if (Code == 0 && !PassedPath.isEmpty()) {
-        std::vector<std::pair<QString, TFileKey>> Files;
-        Loading << PassedPath;
-        for (const QString& File : Loading)
-            if (QFileInfo(File).isAbsolute())
-                if (const std::optional<TFileKey> Key = KeyOf(File)) Files.emplace_back(File, *Key);
-        Passed()[Library] = std::move(Files);
-        return Result;
-    }
     if (Code == 1 && Failed) {
         Result.Error = Error;
         return Result;
     }
     Result.Absent = false;
-    const bool Ending = !PassedPath.isEmpty();
-    const QString File = Calling || Ending || Loading.isEmpty() ? Library : Loading.last();
-    const QString Ended = Calling  ? QStringLiteral("its first calls (creating an environment, asking its version)")
-                          : Ending ? QStringLiteral("its finalizers (run as a program ends)")
-                                   : QStringLiteral("loading it");
-    QString Why;
-    if (Run.TimedOut)
-        Why = QStringLiteral("%1 did not end within %2 seconds").arg(Ended).arg(KTrialSeconds);
-    else if (WIFSIGNALED(Run.Status))
-        Why = QStringLiteral("%1 ended the process that tried it by signal %2 (%3)")
-                  .arg(Ended)
-                  .arg(WTERMSIG(Run.Status))
-                  .arg(QString::fromLocal8Bit(strsignal(WTERMSIG(Run.Status))));
-    else if (Code == 127)
-        Why = QStringLiteral("the system's loader stopped at an inconsistency in it");
-    else
-        Why = QStringLiteral("%1 ended the process that tried it with exit code %2").arg(Ended).arg(Code);
-    Result.Error = OracleClientOpenFailure(Library, File + KDamaged + Why);
+    for (const QString& File : Uses)
+        if (QFileInfo(File).isAbsolute()) AddKey(Keys, File);
+    if (Code != 0 || PassedPath.isEmpty()) {
+        const bool Ending = !PassedPath.isEmpty();
+        const QString Loader = Code == 127 ? LoaderLine(Others) : QString();
+        QString File = !Fault.isEmpty()                         ? Fault
+                       : !LoaderFile(Loader).isEmpty()          ? LoaderFile(Loader)
+                       : Calling || Ending || Loading.isEmpty() ? Library
+                                                                : Loading.last();
+        // a file outside the client's folder (a need found along LD_LIBRARY_PATH) is keyed too, so that its mend
+        // is seen
+        if (QFileInfo(File).isAbsolute()) AddKey(Keys, File);
+        const QString Ended = Calling ? QStringLiteral("its first calls (creating environments, attaching to a server, "
+                                                       "reading the error)")
+                              : Ending ? QStringLiteral("its finalizers (run as a program ends)")
+                                       : QStringLiteral("loading it");
+        QString Why;
+        if (Run.TimedOut)
+            Why = QStringLiteral("trying it in a process of its own%1%2 seconds (%3)")
+                      .arg(KNotEnded)
+                      .arg(KTrialSeconds)
+                      .arg(Calling  ? QStringLiteral("in its first calls")
+                           : Ending ? QStringLiteral("in its finalizers")
+                                    : QStringLiteral("loading ") + File);
+        else if (WIFSIGNALED(Run.Status))
+            Why = File + KDamaged +
+                  QStringLiteral("%1 ended the process that tried it by signal %2 (%3)")
+                      .arg(Ended)
+                      .arg(WTERMSIG(Run.Status))
+                      .arg(QString::fromLocal8Bit(strsignal(WTERMSIG(Run.Status))));
+        else if (Code == 127)
+            Why = File + KDamaged + QStringLiteral("the system's loader stopped at an inconsistency in it") +
+                  (Loader.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Loader));
+        else
+            Why = File + KDamaged +
+                  QStringLiteral("%1 ended the process that tried it with exit code %2").arg(Ended).arg(Code);
+        Result.Error = OracleClientOpenFailure(Library, Why);
+    }
+    Tried()[Library] = TTrialOutcome{Keys, Result.Error};
     return Result;
 }
 
-// The library opened and kept once it loads, tried first in a process of its own. A failure is not kept, so that the
-// next try sees what the user mended (a library installed, a link made, the client unzipped again): null, with
-// Failed saying why. The lock is held.
+// The library opened and kept once it loads, tried first in a process of its own. Its files are keyed before the
+// trial and compared again right before they are loaded here: a file replaced or rewritten meanwhile is tried
+// first. A failure is not kept, so that the next try sees what the user mended (a library installed, a link made,
+// the client unzipped again): null, with Failed saying why. The lock is held.
 const TOpened* OpenedLibrary(const QString& Library, TOpened& Failed) {
     if (const auto It = Opened().find(Library); It != Opened().end()) return &It->second;
-    TOpened Open = GInTrial ? TOpened() : TrialOf(Library);
+    TOpened Open;
+    if (!GInTrial)
+        for (int Round = 0;; ++Round) {
+            TFileKeys Keys = ClientKeys(Library);
+            Open = TrialOf(Library, Keys);
+            if (!Open.Error.isEmpty() || Unchanged(Keys)) break;
+            if (Round == 2) {
+                Open.Error = OracleClientOpenFailure(
+                    Library,
+                    QStringLiteral("its files changed each time it was tried in a process of its own") + KBeingWritten);
+                break;
+            }
+        }
     if (Open.Error.isEmpty()) Open = OpenLibrary(Library);
     if (!Open.Error.isEmpty()) {
         Failed = std::move(Open);
@@ -636,45 +806,32 @@ void PrepareHome(const QString& Library, const QString& Home) {
         qputenv("TNS_ADMIN", QFile::encodeName(Admin));
 }
 
-// The trial of a client in a process of its own: it loads the client as OpenOracleClient does and makes its first
-// calls, saying each file before it is loaded and the outcome at the end.
-[[noreturn]] void AnswerTrial(const QString& Library) {
-    GInTrial = true;
-    // The trial ends by the signal the damage raises, which names it: a handler of this build (a sanitizer's) would
-    // turn it into an abort.
-    for (const int Signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
-        ::signal(Signal, SIG_DFL);
-    const TOpened Open = OpenLibrary(Library);
-    if (!Open.Error.isEmpty()) {
-        Tell(QByteArray(Open.Absent ? "absent\n" : "") + "error " + Open.Error.toUtf8());
-        ::_exit(1);
-    }
-    Tell("calling\n");
-    oci::OCIEnv* Env = nullptr;
-    if (Open.Api.OCIEnvNlsCreate(&Env, oci::OCI_THREADED, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                                 oci::OCI_UTF16ID, oci::OCI_UTF16ID) == oci::OCI_SUCCESS &&
-        Env) {
-        oci::sword Major = 0, Minor = 0, Update = 0, Patch = 0, Port = 0;
-        Open.Api.OCIClientVersion(&Major, &Minor, &Update, &Patch, &Port);
-        Open.Api.OCIHandleFree(Env, oci::OCI_HTYPE_ENV);
-    }
-    // ended as a program ends, so that the libraries' finalizers run too
-    Tell("ending " + QFile::encodeName(Open.Path) + '\n');
-    std::exit(0);
-}
-
 } // namespace
 
-void AnswerOracleClientTrial() {
-    if (const char* Library = std::getenv(KTrialVariable); Library && *Library) AnswerTrial(QFile::decodeName(Library));
+void oracle_trial::Tell(const QByteArray& Record) {
+    const QByteArray Line = KMark + Record + '\n';
+    for (qsizetype At = 0; At < Line.size();) {
+        const ssize_t N = ::write(KFd, Line.constData() + At, size_t(Line.size() - At));
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return;
+        At += N;
+    }
 }
+
+oracle_trial::TTrialOpen oracle_trial::OpenInTrial(const QString& Library) {
+    GInTrial = true;
+    TOpened Open = OpenLibrary(Library);
+    return TTrialOpen{Open.Api, Open.Error, Open.Path, Open.Absent};
+}
+
+// The trial's answer (oracle_trial.cpp), which only executables link: a library that links the loader holds none.
+extern "C" __attribute__((weak, visibility("hidden"))) void ZelvoAnswerOracleClientTrial();
 
 namespace {
 
-// A program started as a trial (the small one, or this program where that one is not installed) answers before
-// anything else of it runs.
+// A program started as a trial answers before anything else of it runs, once the texts above are made.
 [[maybe_unused]] const bool KTrialAnswered = [] {
-    AnswerOracleClientTrial();
+    if (ZelvoAnswerOracleClientTrial) ZelvoAnswerOracleClientTrial();
     return false;
 }();
 
@@ -1016,6 +1173,8 @@ QStringList OracleNeededLibraries(const QString& Library, QString& Damage) {
         const size_t Length = strnlen(Name, size_t(Text->Count));
         if (Length == Text->Count) return Damaged(What + QStringLiteral(" runs to the end of its segment"));
         if (E.d_un.d_val >= *StringBytes) return Damaged(What + QStringLiteral(" lies outside its string table"));
+        // an empty name would be looked for as the folder itself
+        if (E.d_tag == DT_NEEDED && Length == 0) return Damaged(What + QStringLiteral(" is empty"));
         if (E.d_tag == DT_NEEDED) Names << QString::fromLocal8Bit(Name, qsizetype(Length));
     }
     return Names;
@@ -1094,8 +1253,14 @@ QString OracleClientOpenFailure(const QString& Library, const QString& Failure) 
                               "on Debian 13 and Ubuntu 24.04 and later install libaio1t64 and link the name the "
                               "client needs in the system's library folder:\n  ") +
                AioLink();
-    if (Failure.contains(KDamaged) || Failure.contains(KNotALibrary))
+    if (Failure.contains(KDamaged) || Failure.contains(KNotALibrary) ||
+        std::any_of(std::begin(KLoaderFindsDamage), std::end(KLoaderFindsDamage),
+                    [&](const char* Says) { return Failure.contains(QLatin1String(Says)); }))
         return Text + QStringLiteral("\n\n") + KUnpackAgain;
+    if (Failure.contains(KBeingWritten)) return Text + u'.';
+    if (Failure.contains(KNotEnded))
+        return Text + QStringLiteral(".\n\nA slow disk or a busy computer can hold a trial up: the client is tried "
+                                     "again once a file of it changes, or at the program's next start.");
     // the text names the file and says what mends it
     if (Failure.contains(QStringLiteral("; this computer needs the Oracle Instant Client for "))) return Text + u'.';
     if (Failure.contains(KUnreadable))

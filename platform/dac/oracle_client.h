@@ -41,18 +41,19 @@ void PrepareOracleClientEnvironment();
 // Raises EDbError of kind Connect naming the library, where it was looked for and how to install it, when none is
 // found, or when the one found cannot be opened (a file of it damaged, a library it needs missing) or lacks an entry
 // point, or when its trial in a process of its own did not end by itself. Only a client that opened is kept: one that
-// failed is tried afresh by the next call; one whose trial passed is not tried again while its files stay unchanged
-// (by size, time and inode).
+// failed is tried afresh by the next call; the outcome of a trial, passed or failed, is kept while the files it tried
+// stay unchanged (by inode, size, modification and change time).
 TOracleClient OpenOracleClient();
 
 // The small program installed beside the program, in which it tries a client before loading it.
 inline constexpr char kOracleClientTrialProgram[] = "ZelvoOracleTrial";
 
 // Every client is loaded first in a process of its own (the small program kOracleClientTrialProgram beside the
-// program, else the program itself), so that a file the system's loader cannot take (a signal, its assertion, a
-// wait that never ends) is named as damaged and never loaded here. Such a process, started with the trial's
-// variable set, calls this at its start and ends in it; any other returns at once. Every program that links the
-// loader calls it before its main.
+// program, else the program itself), which makes the calls a connect makes, so that a file the system's loader
+// cannot take or that faults (a signal, its assertion) is named as damaged and never loaded here; a trial that does
+// not end in time is said so. Such a process, started with the trial's variable set, calls this at its start and
+// ends in it; any other returns at once. Every executable that links the loader calls it before its main; a library
+// that links the loader holds no answer.
 void AnswerOracleClientTrial();
 
 // True when Message is OpenOracleClient's failure: one the program's every Oracle connection shares, as all load the

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <fcntl.h>
 #include <link.h>
 
 #include <cstdio>
@@ -56,6 +57,8 @@ bool Open() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // a descriptor without FD_CLOEXEC, as the program's MySQL sessions hold: the trial is not to inherit it
+    [[maybe_unused]] const int Inherited = ::open(argv[0], O_RDONLY);
     if (argc > 1 && std::strcmp(argv[1], "--registered") == 0) qunsetenv("LD_LIBRARY_PATH");
     const QDir Marks(argc > 2 && std::strcmp(argv[1], "--again") == 0 ? QFile::decodeName(argv[2]) : QString());
     Say("homes", OracleClientHomes().join(u';'));

@@ -8,16 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <QtEndian>
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -297,6 +301,10 @@ TEST_P(OracleClientDamage, EndsWithTheFileNamedInAProcessOfItsOwn) {
     EXPECT_TRUE(P.Said["error"].contains(Folder.filePath(File) + QString::fromUtf8(C.Expected)))
         << P.Said["error"].toStdString();
     EXPECT_TRUE(P.Said["error"].endsWith(QString::fromUtf8(C.Advice))) << P.Said["error"].toStdString();
+    if (!QByteArray(C.Advice).contains("unzip")) {
+        EXPECT_FALSE(P.Said["error"].contains(QStringLiteral("unzip the Oracle client into its folder again")))
+            << P.Said["error"].toStdString();
+    }
     // the one piece of advice that mends it
     if (!QByteArray(C.Advice).contains("libaio")) {
         EXPECT_FALSE(P.Said["error"].contains(QStringLiteral("libaio"))) << P.Said["error"].toStdString();
@@ -306,6 +314,18 @@ TEST_P(OracleClientDamage, EndsWithTheFileNamedInAProcessOfItsOwn) {
 QByteArray CutTo(const QByteArray& Elf, quint64 Bytes) {
     return Elf.left(qsizetype(Bytes));
 }
+
+// The double built to fault in the call Which of those a connect makes.
+std::function<QByteArray(const QByteArray&)> CrashingClient(int Which) {
+    return [Which](const QByteArray&) {
+        return ReadAll(QStringLiteral(ZELVO_OCI_NEEDS_DIR "/oci_double_crash_%1/libclntsh.so").arg(Which));
+    };
+}
+constexpr char KFaultInTheFirstCalls[] = " is damaged: its first calls (creating environments, attaching to a server, "
+                                         "reading the error) ended the process that tried it by signal 11";
+
+constexpr char KFaultInTheFinalizers[] =
+    " is damaged: its finalizers (run as a program ends) ended the process that tried it by signal 11";
 
 // A string entry of the need made Tag, named past the end of everything.
 std::function<QByteArray(const QByteArray&)> NameOutside(qint64 Tag) {
@@ -379,16 +399,51 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     " is damaged: a relocation names a symbol past its symbol table"},
         // damage no reader of the headers sees: the trial ends by a signal, by the loader's assertion or not at all
-        TDamageCase{"NeedWhoseInitializerIsNoCode", "libzelvonnz.so", WithInitializerInItsHeader,
+        TDamageCase{"NeedWhoseInitializerIsNoCode", "libzelvonnz.so",
+                    [](const QByteArray& E) { return WithInitializerInItsHeader(E); },
                     " is damaged: loading it ended the process that tried it by signal 11 (Segmentation fault)"},
+        // named by the library the fault lies in, not by the client that loaded it
+        TDamageCase{"NeedWhoseFinalizerIsNoCode", "libzelvonnz.so", WithFinalizerInItsHeader, KFaultInTheFinalizers},
+        TDamageCase{"DataLibraryWhoseFinalizerIsNoCode", "libociei.so", WithFinalizerInItsHeader,
+                    KFaultInTheFinalizers},
         TDamageCase{"ClientWithRelocationsOfAWrongSize", "libclntsh.so",
                     [](const QByteArray& E) {
                         return WithDynamicEntry(E, DT_RELAENT, [](Elf64_Dyn& D) { D.d_un.d_val = 25; });
                     },
                     " is damaged: the system's loader stopped at an inconsistency in it"},
+        // a slow disk or a busy machine is not damage
         TDamageCase{"DataLibraryWhoseLoadingNeverEnds", "libociei.so",
                     [](const QByteArray&) { return ReadAll(NeedFolder("hangs") + QStringLiteral("/libzelvonnz.so")); },
-                    " is damaged: loading it did not end within 10 seconds"},
+                    ").", "the client is tried again once a file of it changes, or at the program's next start."},
+        // damage that only the calls a connect makes reach, named by the library the fault lies in
+        TDamageCase{"ClientWhoseSecondEnvironmentFaults", "libclntsh.so", CrashingClient(1), KFaultInTheFirstCalls},
+        TDamageCase{"ClientWhoseServerAttachFaults", "libclntsh.so", CrashingClient(2), KFaultInTheFirstCalls},
+        TDamageCase{"ClientWhoseErrorReadFaults", "libclntsh.so", CrashingClient(3), KFaultInTheFirstCalls},
+        TDamageCase{
+            "NeedWithAFunctionOfNoLibrary", "libzelvonnz.so",
+            [](const QByteArray&) { return ReadAll(NeedFolder("unbound") + QStringLiteral("/libzelvonnz.so")); },
+            " is damaged: the system's loader stopped at an inconsistency in it (symbol lookup error: "},
+        // what the system's loader itself refuses as it opens the file
+        TDamageCase{"NeedThatIsNoElfFile", "libzelvonnz.so",
+                    [](const QByteArray& E) {
+                        return QByteArray("\x7f"
+                                          "ELG") +
+                               E.mid(4);
+                    },
+                    ": invalid ELF header"},
+        TDamageCase{"ClientOfAnotherFileVersion", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        QByteArray Copy = E;
+                        qToLittleEndian<quint32>(7, Copy.data() + offsetof(Elf64_Ehdr, e_version));
+                        return Copy;
+                    },
+                    ": ELF file version does not match current one"},
+        TDamageCase{"ClientWithAPltRelocationOfNoType", "libclntsh.so", WithAPltRelocationOfNoType,
+                    ": unexpected PLT reloc type 0xfe"},
+        TDamageCase{
+            "ClientWhoseNeedIsNamedByNothing", "libclntsh.so",
+            [](const QByteArray& E) { return WithDynamicEntry(E, DT_NEEDED, [](Elf64_Dyn& D) { D.d_un.d_val = 0; }); },
+            " is damaged: the name of a library it needs is empty"},
         // a file there that is no library of this machine
         TDamageCase{"ClientForArm64", "libclntsh.so",
                     [](const QByteArray& E) {
@@ -417,6 +472,147 @@ INSTANTIATE_TEST_SUITE_P(
         TDamageCase{"DataLibraryOf1Byte", "libociei.so", [](const QByteArray& E) { return CutTo(E, 1); },
                     " is damaged: it ends after 1 of the 4 bytes that mark a library"}),
     [](const testing::TestParamInfo<TDamageCase>& I) { return std::string(I.param.Name); });
+
+// A need that starts a child of its own while it is tried, the child holding the trial's pipe and sleeping: the
+// client opens at once, as the trial's end is not waited for through the pipe, and the child is ended with the trial.
+TEST(OracleClientTrial, AChildTheClientStartsNeitherHoldsTheTrialNorOutlivesIt) {
+    QTemporaryDir Above;
+    const QDir Folder(Above.filePath(QStringLiteral("client")));
+    ASSERT_TRUE(Folder.mkpath(QStringLiteral(".")));
+    MakeClient(Folder.path(), NeedFolder("forks"));
+    TOciDoubleScope Scope(Folder.path());
+    QElapsedTimer Took;
+    Took.start();
+    const TProbe P = Probe({});
+    EXPECT_TRUE(P.Run.EndedWith(0)) << Describe(P.Run) << P.Run.Out.toStdString();
+    EXPECT_EQ(P.Said["client"], Folder.filePath(QStringLiteral("libclntsh.so 19")));
+    EXPECT_LT(Took.elapsed(), 8000) << "the trial waited for the child";
+    bool Read = false;
+    const int Child = ReadAll(Above.filePath(QStringLiteral("forked.pid"))).toInt(&Read);
+    ASSERT_TRUE(Read && Child > 0);
+    // gone, or a zombie that only the system's first process may reap
+    const QString Stat = QStringLiteral("/proc/%1/stat").arg(Child);
+    const auto Alive = [&] {
+        const QByteArray Line = ReadAll(Stat);
+        return !Line.isEmpty() && Line.mid(Line.lastIndexOf(')') + 2, 1) != "Z";
+    };
+    for (QDeadlineTimer Limit(5000); Alive() && !Limit.hasExpired();)
+        QThread::msleep(20);
+    EXPECT_FALSE(Alive()) << "the child of the trial outlived it";
+}
+
+// The trial holds only what loading a client reads: none of the program's other variables (its passwords given in
+// the environment), no descriptor but /dev/null and its pipe, and no core file.
+TEST(OracleClientTrial, HoldsOnlyWhatLoadingNeeds) {
+    QTemporaryDir Above, Path;
+    const QDir Folder(Above.filePath(QStringLiteral("client")));
+    ASSERT_TRUE(Folder.mkpath(QStringLiteral(".")));
+    MakeClient(Folder.path(), NeedFolder("tells"));
+    TOciDoubleScope Scope(Folder.path());
+    const TProbe P = Probe({{QStringLiteral("ZELVO_SRC_PASSWORD"), QStringLiteral("source-secret")},
+                            {QStringLiteral("ZELVO_TGT_PASSWORD"), QStringLiteral("target-secret")},
+                            {QStringLiteral("LD_LIBRARY_PATH"), Path.path()},
+                            {QStringLiteral("TNS_ADMIN"), Path.path()},
+                            {QStringLiteral("NLS_LANG"), QStringLiteral("AMERICAN_AMERICA.AL32UTF8")}});
+    ASSERT_TRUE(P.Run.EndedWith(0)) << Describe(P.Run) << P.Run.Out.toStdString();
+    QStringList Variables, Descriptors, Core;
+    for (const QString& Line : QString::fromLocal8Bit(ReadAll(Above.filePath(QStringLiteral("trial.txt"))))
+                                   .split(u'\n', Qt::SkipEmptyParts)) {
+        const QString Word = Line.section(u' ', 0, 0), Rest = Line.section(u' ', 1);
+        // a sanitized build passes its sanitizers' settings
+        if (Word == u"env" && !Rest.contains(QStringLiteral("SAN_OPTIONS="))) Variables << Rest;
+        if (Word == u"fd") Descriptors << Rest;
+        if (Word == u"core") Core << Rest;
+    }
+    Variables.sort();
+    Descriptors.sort();
+    EXPECT_EQ(Variables, QStringList({QStringLiteral("LD_LIBRARY_PATH=") + Path.path(),
+                                      QStringLiteral("NLS_LANG=AMERICAN_AMERICA.AL32UTF8"),
+                                      QStringLiteral("TNS_ADMIN=") + Path.path(),
+                                      QStringLiteral("ZELVO_ORACLE_CLIENT_TRIAL=") + Folder.filePath(KLibraryName)}));
+    EXPECT_EQ(Descriptors, QStringList({"0", "1", "2", "3"}));
+    EXPECT_EQ(Core, QStringList({"0"}));
+}
+
+// A need the client's folder lacks, found by the system's loader along LD_LIBRARY_PATH, whose loading faults: the
+// file named is that need, where the loader found it.
+TEST(OracleClientTrial, AFaultingNeedFoundAlongTheLibraryPathIsTheFileNamed) {
+    QTemporaryDir Folder, Path;
+    ASSERT_TRUE(QFile::copy(DoubleFile(KLibraryName), Folder.filePath(KLibraryName)));
+    const QString Need = Path.filePath(QStringLiteral("libzelvonnz.so"));
+    WriteFuzzFile(Need, WithInitializerInItsHeader(ReadAll(DoubleFile(QStringLiteral("libzelvonnz.so")))));
+    TOciDoubleScope Scope(Folder.path());
+    const TProbe P = Probe({{QStringLiteral("LD_LIBRARY_PATH"), Path.path()}});
+    ASSERT_TRUE(P.Run.EndedWith(1)) << Describe(P.Run) << P.Run.Out.toStdString();
+    EXPECT_TRUE(P.Said["error"].contains(Need + QStringLiteral(" is damaged: loading it ended the process that tried "
+                                                               "it by signal 11")))
+        << P.Said["error"].toStdString();
+    EXPECT_FALSE(P.Said["error"].contains(Folder.filePath(KLibraryName) + QStringLiteral(" is damaged")))
+        << P.Said["error"].toStdString();
+}
+
+// The stand-in client links the loader but holds no trial of its own (the answer lives only in programs), so the
+// trial rows run the program's own: the probe, where the small trial program is not beside it.
+TEST(OracleClientTrial, TheStandInClientHoldsNoTrialOfItsOwn) {
+    // a text only the trial's answer holds: the name it attaches to, in UTF-16
+    const QString Nowhere = QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=IPC)(KEY=zelvo-trial-nowhere)))");
+    const QByteArray Text(reinterpret_cast<const char*>(Nowhere.utf16()), Nowhere.size() * 2);
+    EXPECT_TRUE(ReadAll(QStringLiteral(ZELVO_ORACLE_CLIENT_PROBE)).contains(Text));
+    for (const QString& Client : {DoubleFile(KLibraryName), OciDoublePartialFolder() + u'/' + KLibraryName}) {
+        const QByteArray Bytes = ReadAll(Client);
+        ASSERT_FALSE(Bytes.isEmpty()) << Client.toStdString();
+        EXPECT_FALSE(Bytes.contains(Text)) << Client.toStdString();
+    }
+}
+
+// A file rewritten in place with its size and times put back is another file: a trial's outcome kept for it is not
+// taken for the new bytes. A need whose damage failed the trial is mended so, and the next open loads the client.
+TEST(OracleClientTrial, AFileRewrittenWithItsTimesPutBackIsTriedAgain) {
+    QTemporaryDir Folder, Marks;
+    MakeClient(Folder.path());
+    const QString Need = Folder.filePath(QStringLiteral("libzelvonnz.so"));
+    const QByteArray Sound = ReadAll(Need);
+    WriteFuzzFile(Need, WithInitializerInItsHeader(Sound));
+    struct stat Before {};
+    ASSERT_EQ(::stat(QFile::encodeName(Need).constData(), &Before), 0);
+    TOciDoubleScope Scope(Folder.path());
+    bool Mended = false;
+    const TProbe P = Probe({}, {QStringLiteral("--again"), Marks.path()}, [&](QProcess&) {
+        if (Mended || !QFileInfo::exists(Marks.filePath(QStringLiteral("failed")))) return;
+        QFile Rewritten(Need);
+        const timespec Times[2] = {Before.st_atim, Before.st_mtim};
+        Mended = Rewritten.open(QIODevice::ReadWrite) && Rewritten.write(Sound) == Sound.size() &&
+                 (Rewritten.close(), ::utimensat(AT_FDCWD, QFile::encodeName(Need).constData(), Times, 0) == 0) &&
+                 QFile(Marks.filePath(QStringLiteral("mended"))).open(QIODevice::WriteOnly);
+    });
+    ASSERT_TRUE(Mended);
+    struct stat After {};
+    ASSERT_EQ(::stat(QFile::encodeName(Need).constData(), &After), 0);
+    ASSERT_EQ(After.st_size, Before.st_size);
+    ASSERT_EQ(After.st_ino, Before.st_ino);
+    ASSERT_EQ(After.st_mtim.tv_nsec, Before.st_mtim.tv_nsec);
+    EXPECT_TRUE(P.Run.EndedWith(0)) << Describe(P.Run) << P.Run.Out.toStdString();
+    EXPECT_EQ(P.Said["client"], Folder.filePath(QStringLiteral("libclntsh.so 19")));
+}
+
+// A need replaced by a damaged one while the client is tried: the files are keyed before the trial and compared
+// again before they load here, so the new need is tried too, and named, never loaded untried.
+TEST(OracleClientTrial, ANeedReplacedDuringTheTrialIsTriedBeforeItLoads) {
+    QTemporaryDir Above;
+    const QDir Folder(Above.filePath(QStringLiteral("client")));
+    ASSERT_TRUE(Folder.mkpath(QStringLiteral(".")));
+    MakeClient(Folder.path(), NeedFolder("replaces"));
+    WriteFuzzFile(Above.filePath(QStringLiteral("replacement.so")),
+                  WithInitializerInItsHeader(ReadAll(DoubleFile(QStringLiteral("libzelvonnz.so")))));
+    TOciDoubleScope Scope(Folder.path());
+    const TProbe P = Probe({});
+    EXPECT_FALSE(QFileInfo::exists(Above.filePath(QStringLiteral("replacement.so")))) << "the need was not replaced";
+    ASSERT_TRUE(P.Run.EndedWith(1)) << Describe(P.Run) << P.Run.Out.toStdString();
+    EXPECT_TRUE(P.Said["error"].contains(Folder.filePath(QStringLiteral("libzelvonnz.so")) +
+                                         QStringLiteral(" is damaged: loading it ended the process that tried it by "
+                                                        "signal 11")))
+        << P.Said["error"].toStdString();
+}
 
 // A named pipe where the system's loader would look for the client or a need on LD_LIBRARY_PATH would hold it for
 // ever: it is named, and the probe ends by itself.

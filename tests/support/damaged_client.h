@@ -72,13 +72,14 @@ inline QByteArray WithDynamicPageZeroed(QByteArray Elf) {
     return Elf;
 }
 
-// Elf with Change made to the first of its relocations (DT_RELA) for which Which holds, found through its loadable
-// segments.
+// Elf with Change made to the first of its relocations (DT_RELA, or the table Table of size SizeTag) for which Which
+// holds, found through its loadable segments.
 inline QByteArray WithRelocation(QByteArray Elf, const std::function<bool(const Elf64_Rela&)>& Which,
-                                 const std::function<void(Elf64_Rela&)>& Change) {
+                                 const std::function<void(Elf64_Rela&)>& Change, qint64 Table = DT_RELA,
+                                 qint64 SizeTag = DT_RELASZ) {
     quint64 Address = 0, Bytes = 0;
-    WithDynamicEntry(Elf, DT_RELA, [&](Elf64_Dyn& D) { Address = D.d_un.d_ptr; });
-    WithDynamicEntry(Elf, DT_RELASZ, [&](Elf64_Dyn& D) { Bytes = D.d_un.d_val; });
+    WithDynamicEntry(Elf, Table, [&](Elf64_Dyn& D) { Address = D.d_un.d_ptr; });
+    WithDynamicEntry(Elf, SizeTag, [&](Elf64_Dyn& D) { Bytes = D.d_un.d_val; });
     quint64 Offset = 0;
     WithSegment(Elf, PT_LOAD, [&](Elf64_Phdr& P) {
         if (Address >= P.p_vaddr && Address - P.p_vaddr < P.p_filesz) Offset = P.p_offset + (Address - P.p_vaddr);
@@ -100,12 +101,24 @@ inline QByteArray WithFirstRelocation(QByteArray Elf, const std::function<void(E
         std::move(Elf), [](const Elf64_Rela&) { return true; }, Change);
 }
 
-// Elf whose first initializer (DT_INIT_ARRAY) points into its own header, which is no code: loading it ends the
-// process, wherever its address space lies, and no reader of the headers sees why.
-inline QByteArray WithInitializerInItsHeader(QByteArray Elf) {
+// Elf whose first relocation of a function it calls (DT_JMPREL) is of a type no such relocation has: the loader
+// refuses it as it opens the file.
+inline QByteArray WithAPltRelocationOfNoType(QByteArray Elf) {
+    return WithRelocation(
+        std::move(Elf), [](const Elf64_Rela&) { return true; },
+        [](Elf64_Rela& R) { R.r_info = ELF64_R_INFO(ELF64_R_SYM(R.r_info), 0xfe); }, DT_JMPREL, DT_PLTRELSZ);
+}
+
+// Elf whose first initializer (DT_INIT_ARRAY, or the finalizers' DT_FINI_ARRAY) points into its own header, which
+// is no code: loading it (or ending the process that loaded it) ends the process, wherever its address space lies,
+// and no reader of the headers sees why.
+inline QByteArray WithInitializerInItsHeader(QByteArray Elf, qint64 Table = DT_INIT_ARRAY) {
     quint64 Initializers = 0;
-    WithDynamicEntry(Elf, DT_INIT_ARRAY, [&](Elf64_Dyn& D) { Initializers = D.d_un.d_ptr; });
+    WithDynamicEntry(Elf, Table, [&](Elf64_Dyn& D) { Initializers = D.d_un.d_ptr; });
     return WithRelocation(
         std::move(Elf), [&](const Elf64_Rela& R) { return R.r_offset == Initializers; },
         [](Elf64_Rela& R) { R.r_addend = 16; });
+}
+inline QByteArray WithFinalizerInItsHeader(QByteArray Elf) {
+    return WithInitializerInItsHeader(std::move(Elf), DT_FINI_ARRAY);
 }

@@ -9,7 +9,9 @@
 //   ZELVO_OCI_DOUBLE_SERVER_VERSION the server's version; before 10.2 a ping answers ORA-01010, as such a server
 //                               knows no ping
 //   ZELVO_OCI_DOUBLE_STATUS_FAILS when set, the server handle's status cannot be read
-// Built with ZELVO_OCI_DOUBLE_PARTIAL it leaves out OCILobRead2, as a client too old for the provider would.
+// Built with ZELVO_OCI_DOUBLE_PARTIAL it leaves out OCILobRead2, as a client too old for the provider would. Built
+// with ZELVO_OCI_DOUBLE_CRASHES_IN set to 1, 2 or 3 it ends its process by a fault in its second OCIEnvNlsCreate, in
+// OCIServerAttach or in OCIErrorGet, as a client damaged where only a connect reaches does.
 //
 // Where the real library is stricter than a replay it is here too. The database's character set is taken as a
 // multibyte one that is not Unicode: a column of character semantics ("type=VARCHAR2 CHAR") describes four bytes a
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -585,6 +588,18 @@ sword DbFailure(OCIError* errhp, TSvc* svc, const EDbError& e) {
     return Fail(errhp, e.NativeCode() ? e.NativeCode() : 942, e.ServerMessage());
 }
 
+#ifdef ZELVO_OCI_DOUBLE_CRASHES_IN
+// a write to the first page, which is never mapped, read at run time, so that the compiler keeps the fault as it
+// stands; not the null pointer itself, which a sanitized build reports before the fault
+volatile std::uintptr_t GNowhere = 16;
+void CrashIn(int Call) {
+    if (Call == ZELVO_OCI_DOUBLE_CRASHES_IN) *reinterpret_cast<volatile int*>(GNowhere) = 1;
+}
+std::atomic<int> GEnvironments{0};
+#else
+void CrashIn(int) {}
+#endif
+
 } // namespace
 
 extern "C" int ZelvoOciDoubleNeedVersion();
@@ -596,6 +611,9 @@ sword OCIEnvNlsCreate(OCIEnv** envhpp, ub4, void*, void* (*)(void*, size_t), voi
                       void (*)(void*, void*), size_t, void**, ub2 charset, ub2 ncharset) {
     // the provider asks for UTF-16 throughout; anything else is a fault of the provider
     if (charset != OCI_UTF16ID || ncharset != OCI_UTF16ID) return OCI_ERROR;
+#ifdef ZELVO_OCI_DOUBLE_CRASHES_IN
+    if (++GEnvironments == 2) CrashIn(1);
+#endif
     *envhpp = reinterpret_cast<OCIEnv*>(new THandle(OCI_HTYPE_ENV));
     return OCI_SUCCESS;
 }
@@ -757,6 +775,7 @@ sword OCIParamGet(const void* hndlp, ub4 htype, OCIError* errhp, void** parmdpp,
 }
 
 sword OCIErrorGet(void* hndlp, ub4 recordno, OraText*, sb4* errcodep, OraText* bufp, ub4 bufsiz, ub4 type) {
+    CrashIn(3);
     const auto* e = static_cast<const TErr*>(hndlp);
     if (!e || type != OCI_HTYPE_ERROR || e->Type != OCI_HTYPE_ERROR) return OCI_INVALID_HANDLE;
     if (recordno != 1 || e->Code == 0) return OCI_NO_DATA;
@@ -768,6 +787,7 @@ sword OCIErrorGet(void* hndlp, ub4 recordno, OraText*, sb4* errcodep, OraText* b
 }
 
 sword OCIServerAttach(OCIServer* srvhp, OCIError* errhp, const OraText* dblink, sb4 dblink_len, ub4) {
+    CrashIn(2);
     auto* s = reinterpret_cast<TServer*>(srvhp);
     s->Link = FromUtf16(dblink, ub4(dblink_len));
     if (!qEnvironmentVariableIsSet("ZELVO_OCI_DOUBLE_FIXTURES"))

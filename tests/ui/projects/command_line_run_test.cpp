@@ -194,6 +194,51 @@ protected:
         QFile::remove(Projects + "SZSS_ProjectList.xml");
         SaveList();
     }
+    // The client folder of the Oracle projects.
+    QString Client() const { return Home / "client"; }
+    // An Oracle project "Ora" on both sides (a data compare one where Data), listed alone, over the client folder,
+    // which holds the double's need and libclntsh.so; the double's bytes are returned.
+    QByteArray SaveOracleProject(bool Data) {
+        QDir(Client()).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(Client()));
+        QFile Library(QDir(ZELVO_OCI_DOUBLE_DIR).filePath("libclntsh.so"));
+        EXPECT_TRUE(Library.open(QIODevice::ReadOnly));
+        const QByteArray Original = Library.readAll();
+        WriteClientLibrary(Original);
+        EXPECT_TRUE(QFile::copy(QDir(ZELVO_OCI_DOUBLE_DIR).filePath("libzelvonnz.so"), Client() + "/libzelvonnz.so"));
+        EXPECT_TRUE(
+            TSettingsStore(Home.MachineSettingsFile()).WriteString(kProgramKey, kOracleClientFolderValue, Client()));
+        std::unique_ptr<TSchemaCompareProject> Made =
+            Data ? std::make_unique<TDataCompareProject>() : std::make_unique<TSchemaCompareProject>();
+        TSchemaCompareProject& P = *Made;
+        P.WriteFilePath(Projects);
+        P.WriteProjectName("Ora");
+        P.WriteSourceType("TOracleConnection");
+        P.WriteTargetType("TOracleConnection");
+        P.CreateOptions();
+        for (TBaseConnection* Side : {P.ReadSourceConnection(), P.ReadTargetConnection()}) {
+            auto* C = static_cast<TOracleConnection*>(Side);
+            C->WriteConnectStyle(SettingsTypes::octManual);
+            C->WriteServerName("127.0.0.1");
+            C->Port = 1521;
+            C->WriteServiceName("ORCL");
+            C->WriteUserName("scott");
+            C->WritePassword("tiger");
+            C->WriteSavePassword(true);
+        }
+        EXPECT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+        List.Clear();
+        TProjectListItem* I = AddToList("Ora", SettingsTypes::ctOracle, "ORCL", "ORCL");
+        I->TargetType = SettingsTypes::ctOracle;
+        if (Data) I->ProjectType = ptDataCompare;
+        SaveListAnew();
+        return Original;
+    }
+    void WriteClientLibrary(const QByteArray& Bytes) {
+        QFile Written(Client() + "/libclntsh.so");
+        ASSERT_TRUE(Written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Written.write(Bytes);
+    }
     // Runs the program to its end or the limit; the outcome stays in R for the messages.
     const TProgramRun& Run(const QStringList& Args, int LimitMs = 120000,
                            const QList<std::pair<QString, QString>>& Extra = {},
@@ -318,34 +363,7 @@ TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
 // zeroed, its relocations of a wrong size, its first initializer no code): the run ends by the error that names the
 // damaged library, said once, never by a signal.
 TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneAndSaysSo) {
-    const QString Client = Home / "client";
-    ASSERT_TRUE(QDir().mkpath(Client));
-    QFile Library(QDir(ZELVO_OCI_DOUBLE_DIR).filePath("libclntsh.so"));
-    ASSERT_TRUE(Library.open(QIODevice::ReadOnly));
-    const QByteArray Original = Library.readAll();
-    ASSERT_TRUE(QFile::copy(QDir(ZELVO_OCI_DOUBLE_DIR).filePath("libzelvonnz.so"), Client + "/libzelvonnz.so"));
-    ASSERT_TRUE(TSettingsStore(Home.MachineSettingsFile()).WriteString(kProgramKey, kOracleClientFolderValue, Client));
-    TSchemaCompareProject P;
-    P.WriteFilePath(Projects);
-    P.WriteProjectName("Ora");
-    P.WriteSourceType("TOracleConnection");
-    P.WriteTargetType("TOracleConnection");
-    P.CreateOptions();
-    for (TBaseConnection* Side : {P.ReadSourceConnection(), P.ReadTargetConnection()}) {
-        auto* C = static_cast<TOracleConnection*>(Side);
-        C->WriteConnectStyle(SettingsTypes::octManual);
-        C->WriteServerName("127.0.0.1");
-        C->Port = 1521;
-        C->WriteServiceName("ORCL");
-        C->WriteUserName("scott");
-        C->WritePassword("tiger");
-        C->WriteSavePassword(true);
-    }
-    ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
-    TProjectListItem* I = AddToList("Ora", SettingsTypes::ctOracle, "ORCL", "ORCL");
-    I->TargetType = SettingsTypes::ctOracle;
-    SaveList();
-
+    const QByteArray Original = SaveOracleProject(false);
     const QList<std::pair<QByteArray, QString>> Damages{
         {WithNeedOutside(Original), "the name of a library it needs lies outside the file"},
         {Original.left(4096), "a loadable segment"},
@@ -354,16 +372,50 @@ TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneA
          "the system's loader stopped at an inconsistency in it"},
         {WithInitializerInItsHeader(Original), "loading it ended the process that tried it by signal 11"}};
     for (const auto& [Bytes, Said] : Damages) {
-        QFile Damaged(Client + "/libclntsh.so");
-        ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        Damaged.write(Bytes);
-        Damaged.close();
+        WriteClientLibrary(Bytes);
         EXPECT_TRUE(Run({"Ora", "/Q"}, 60000).EndedWith(255)) << Describe(R);
-        EXPECT_TRUE(R.Err.contains(Client + "/libclntsh.so is damaged: " + Said)) << Describe(R);
+        EXPECT_TRUE(R.Err.contains(Client() + "/libclntsh.so is damaged: " + Said)) << Describe(R);
         EXPECT_EQ(R.Err.count("unzip the Oracle client into its folder again"), 1) << Describe(R);
         // both sides load the one client
-        EXPECT_TRUE(R.Err.contains("In Source and Target: The Oracle client library " + Client)) << Describe(R);
+        EXPECT_TRUE(R.Err.contains("In Source and Target: The Oracle client library " + Client())) << Describe(R);
     }
+}
+
+// A client damaged where only a connect reaches (its server attach faults), under a schema and a data compare
+// project: the trial takes that road, so the run ends with -1 and names the file, for both sides, never by a signal.
+TEST_F(CommandLineRun, AnOracleProjectOverAClientThatFaultsInItsConnectEndsWithMinusOneAndNamesIt) {
+    for (const bool Data : {false, true}) {
+        SaveOracleProject(Data);
+        QFile Crashing(QStringLiteral(ZELVO_OCI_NEEDS_DIR "/oci_double_crash_2/libclntsh.so"));
+        ASSERT_TRUE(Crashing.open(QIODevice::ReadOnly));
+        WriteClientLibrary(Crashing.readAll());
+        EXPECT_TRUE(Run({"Ora", "/Q"}, 60000).EndedWith(255)) << Data << Describe(R);
+        EXPECT_TRUE(R.Err.contains(Client() + "/libclntsh.so is damaged: its first calls (creating environments, "
+                                              "attaching to a server, reading the error) ended the process that tried "
+                                              "it by signal 11"))
+            << Data << Describe(R);
+        EXPECT_EQ(R.Err.count("unzip the Oracle client into its folder again"), 1) << Data << Describe(R);
+        EXPECT_TRUE(R.Err.contains("In Source and Target: The Oracle client library " + Client()))
+            << Data << Describe(R);
+    }
+}
+
+// A client whose data library never ends loading: the trial's time runs out once for the whole run, not at each of
+// its connects, and that is said as such, without calling the client damaged.
+TEST_F(CommandLineRun, AnOracleTrialThatDoesNotEndCostsItsTimeOnceAndIsNotCalledDamage) {
+    SaveOracleProject(false);
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(ZELVO_OCI_NEEDS_DIR "/oci_need_hangs/libzelvonnz.so"), Client() + "/libociei.so"));
+    QElapsedTimer Took;
+    Took.start();
+    EXPECT_TRUE(Run({"Ora", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_LT(Took.elapsed(), 20000) << "the trial ran out of time more than once";
+    EXPECT_TRUE(R.Err.contains("trying it in a process of its own did not end within 10 seconds (loading " + Client() +
+                               "/libociei.so)"))
+        << Describe(R);
+    EXPECT_FALSE(R.Err.contains("is damaged")) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("unzip the Oracle client into its folder again")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("In Source and Target: The Oracle client library " + Client())) << Describe(R);
 }
 
 TEST_F(CommandLineRun, AQuietHistoryRunWithoutOnCompletionDeploysTheCheckedObjects) {
