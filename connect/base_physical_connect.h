@@ -168,6 +168,9 @@ protected:
     // Of the triggers named (as a script names them), those the run's database has now, in working order, asked on
     // a connection of its own; nullopt when the server cannot be asked.
     virtual std::optional<QStringList> PresentTriggers(const QStringList&) { return std::nullopt; }
+    // Of Names, those Sql's first column gives (ignoring case), asked as PresentTriggers asks; What names the
+    // question in the log where the server cannot be asked.
+    std::optional<QStringList> NamesTheServerGives(const QString& Sql, const QStringList& Names, const char* What);
 
     // The splitter of the running script; null outside a run.
     std::unique_ptr<TScriptExec2> FScriptExec;

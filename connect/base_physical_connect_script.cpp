@@ -454,6 +454,28 @@ QStringList TBasePhysicalConnect::TailStatements() const {
     return Tail;
 }
 
+std::optional<QStringList> TBasePhysicalConnect::NamesTheServerGives(const QString& Sql, const QStringList& Names,
+                                                                     const char* What) {
+    QStringList Present;
+    try {
+        std::unique_ptr<TDbQuery> Q = CreateQuery();
+        const bool WasOpen = Q->Connection().Connected();
+        Q->SetText(Sql);
+        Q->Open();
+        for (; !Q->Eof(); Q->Next())
+            if (!Q->Field(0).IsNull())
+                if (const QString Name = Q->Field(0).AsString(); Names.contains(Name, Qt::CaseInsensitive))
+                    Present << Name;
+        Q->Close();
+        // as it found it: a script run leaves it closed
+        if (!WasOpen) Q->Connection().Close();
+    } catch (const std::exception& E) {
+        LogSkipped(What, E);
+        return std::nullopt;
+    }
+    return Present;
+}
+
 QString TBasePhysicalConnect::ServerIdentity() const {
     return FConnectInfo ? FConnectInfo->ReadServerName() : QString();
 }

@@ -131,23 +131,10 @@ QString TMySQLPhysicalConnect::ServerIdentity() const {
 }
 
 std::optional<QStringList> TMySQLPhysicalConnect::PresentTriggers(const QStringList& Names) {
-    QStringList Present;
-    try {
-        std::unique_ptr<TDbQuery> Q = CreateQuery();
-        const bool WasOpen = Q->Connection().Connected();
-        Q->SetText(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = "
-                                  "DATABASE()"));
-        Q->Open();
-        for (; !Q->Eof(); Q->Next())
-            if (const QString Name = Q->Field(0).AsString(); Names.contains(Name, Qt::CaseInsensitive)) Present << Name;
-        Q->Close();
-        // as it found it: a script run leaves it closed
-        if (!WasOpen) Q->Connection().Close();
-    } catch (const std::exception& E) {
-        LogSkipped("asking which triggers are there", E);
-        return std::nullopt;
-    }
-    return Present;
+    return NamesTheServerGives(
+        QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = "
+                       "DATABASE()"),
+        Names, "asking which triggers are there");
 }
 
 QString TMySQLPhysicalConnect::ReadSchemaList() const {

@@ -286,24 +286,8 @@ QString TSQLPhysicalConnect::UseDatabaseStatement() const {
 
 // Switched on, for SQL Server: its data script switches triggers off rather than dropping them.
 std::optional<QStringList> TSQLPhysicalConnect::PresentTriggers(const QStringList& Names) {
-    QStringList Present;
-    try {
-        std::unique_ptr<TDbQuery> Q = CreateQuery();
-        const bool WasOpen = Q->Connection().Connected();
-        Q->SetText(QStringLiteral("SELECT name FROM sys.triggers WHERE is_disabled = 0"));
-        Q->Open();
-        for (; !Q->Eof(); Q->Next())
-            if (!Q->Field(0).IsNull())
-                if (const QString Name = Q->Field(0).AsString(); Names.contains(Name, Qt::CaseInsensitive))
-                    Present << Name;
-        Q->Close();
-        // as it found it: a script run leaves it closed
-        if (!WasOpen) Q->Connection().Close();
-    } catch (const std::exception& E) {
-        LogSkipped("asking which triggers are on", E);
-        return std::nullopt;
-    }
-    return Present;
+    return NamesTheServerGives(QStringLiteral("SELECT name FROM sys.triggers WHERE is_disabled = 0"), Names,
+                               "asking which triggers are on");
 }
 
 QString TSQLPhysicalConnect::ReadSchemaList() const {
