@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,9 +95,18 @@ TWorkerWait::~TWorkerWait() {
 }
 
 void GuardQuietCloseToTheEnd() {
-    // Never freed: the process ends with it held.
-    static thread_local const TCloseWriting* Held = new TCloseWriting;
-    (void)Held;
+    thread_local bool Guarded = false;
+    if (std::exchange(Guarded, true)) return;
+    // Never freed: the process ends with it held. Listed where the leak check sees it, which a thread's own storage
+    // is not.
+    struct TKept {
+        std::mutex Lock;
+        std::vector<const TCloseWriting*> Held;
+    };
+    static auto* Kept = new TKept;
+    const TCloseWriting* Held = new TCloseWriting;
+    const std::lock_guard Hold(Kept->Lock);
+    Kept->Held.push_back(Held);
 }
 
 std::chrono::steady_clock::time_point QuietCloseBound() {
