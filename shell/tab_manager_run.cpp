@@ -435,8 +435,9 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         FailItemRun(Item, QStringLiteral("Schema Compare failed: ") + Error, psLoadFailed, ttSchemaCompare);
         return;
     }
-    // a leftover kept for rows its table lacks waits for the user: a quiet run says so each time
-    if (QuietMode())
+    // a leftover kept for rows its table lacks waits for the user: a quiet run says so each time, once (the compare
+    // after a deployment finds what the first one said)
+    if (QuietMode() && !IsRecompareAfterDeploy(Item))
         if (const TAlertList* A = Cmp->TargetSchema()->SchemaAlerts())
             for (int I = 0; I < A->Count(); ++I)
                 if (const TAlertListItem* Alert = A->AlertItem(I);

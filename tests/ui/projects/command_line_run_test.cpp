@@ -883,7 +883,16 @@ TEST_F(CommandLineRun, LeftoversOfCutRebuildsGiveBackEveryRowAndAreKeptWhileThei
     for (int Pass = 1; Pass <= 2; ++Pass) {
         SCOPED_TRACE(Pass);
         // the script runs clean: what is kept waits for the user, and is said
-        EXPECT_TRUE(Run({"Leftovers", "/Q"}).EndedWith(0)) << Describe(R);
+        if (Pass == 2) {
+            // a history run without On Completion, which deploys and compares again
+            TOptions Unlisted;
+            Unlisted.Listed = false;
+            SaveProject("Leftovers", Src, Tgt, {}, Unlisted);
+        }
+        // the compare after the deployment finds the tables kept for the user, which the target holds alone
+        EXPECT_TRUE(Run(Pass == 1 ? QStringList{"Leftovers", "/Q"} : QStringList{"Leftovers", "/R", "/Q"})
+                        .EndedWith(Pass == 1 ? 0 : 1))
+            << Describe(R);
         // every row of address by key, with the old table's values; both leftovers gone
         EXPECT_EQ(Count("`%1`.address"), 603) << Describe(R);
         EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.address k LEFT JOIN `%2`.address a ON a.id = k.id "
@@ -894,9 +903,9 @@ TEST_F(CommandLineRun, LeftoversOfCutRebuildsGiveBackEveryRowAndAreKeptWhileThei
         // city's copy stays, and each run says how many rows city lacks
         EXPECT_EQ(Count("`%1`.city"), 20);
         EXPECT_EQ(Count("`%1`.`Tmp_zelvo_xxx_city` WHERE txt = CONCAT('lost ', id)"), 50);
-        EXPECT_TRUE(
-            R.Err.contains("Tmp_zelvo_xxx_city holds 50 rows of city left by an interrupted synchronisation, 50 "
-                           "of them not in city: it is kept"))
+        EXPECT_EQ(R.Err.count("Tmp_zelvo_xxx_city holds 50 rows of city left by an interrupted synchronisation, 50 "
+                              "of them not in city: it is kept"),
+                  1)
             << Describe(R);
         // the user's tables are not leftovers: language keeps its own (no) rows, and no alert speaks of them
         EXPECT_EQ(Count("`%1`.language"), 0);
