@@ -166,6 +166,34 @@ TEST_F(ReservedIDs, AGroupMadeInEachOfTwoWritersKeepsItsIDAndItsProjects) {
     }
 }
 
+// One writer deletes the newest entry, another then adds one, a third, which still held it, edits another: the
+// new entry never takes the deleted one's ID, and the edit brings the deleted entry back nowhere.
+TEST_F(ReservedIDs, ADeleteThenAnAddElsewhereNeverReusesTheID) {
+    TReservingWriter A(File), B(File), C(File);
+    TProjectListItem* Gone = A.List.Add();
+    Gone->ProjectName = QStringLiteral("Gone");
+    Gone->ProjectFilename = QStringLiteral("Gone.wkf");
+    Gone->WriteSaved(true);
+    const int GoneID = Gone->ID;
+    ASSERT_TRUE(A.Save());
+    ASSERT_TRUE(B.Save());
+    ASSERT_TRUE(C.Save());
+    for (int I = 0; I < A.List.Count(); ++I)
+        if (A.List.GetItem(I)->ID == GoneID) A.List.Delete(I);
+    ASSERT_TRUE(A.Save());
+    TProjectListItem* New = B.List.Add();
+    New->ProjectName = QStringLiteral("New");
+    New->ProjectFilename = QStringLiteral("New.wkf");
+    New->WriteSaved(true);
+    EXPECT_GT(New->ID, GoneID);
+    ASSERT_TRUE(B.Save());
+    C.List.FindByName(QStringLiteral("Shop"))->ProjectName = QStringLiteral("Shop2");
+    ASSERT_TRUE(C.Save());
+    const TListed Now(File);
+    EXPECT_EQ(Now.ProjectsInGroups().join(u' ').toStdString(), "New@(Default) Shop2@(Default)");
+    EXPECT_FALSE(Now.AnIDShared());
+}
+
 class ReservingProcesses : public ReservedIDs {
 protected:
     std::unique_ptr<QProcess> StartWriter(const QString& Prefix, int Count, int PauseAfter = 0) const {
