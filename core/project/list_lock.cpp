@@ -85,7 +85,11 @@ bool TListFileLock::Take(std::chrono::milliseconds Wait) {
     // A save that does not wait (the window's) still takes over what a gone holder left.
     bool Locked = FLock.tryLock(0);
     while (!Locked && FLock.error() == QLockFile::LockFailedError) {
-        const bool Cleared = RemoveLockOfGoneHolder(Helper) | RemoveLockOfGoneHolder(FLock.fileName());
+        // The helper first: while it is there someone may be taking the lock over, and a lock cleared under a helper
+        // younger than it would leave the helper behind.
+        const bool HelperThere = QFile::exists(Helper);
+        bool Cleared = RemoveLockOfGoneHolder(Helper);
+        if (!HelperThere || Cleared) Cleared = RemoveLockOfGoneHolder(FLock.fileName()) || Cleared;
         if (!Cleared && std::chrono::steady_clock::now() >= Due) break;
         if (!Cleared) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Locked = FLock.tryLock(0);

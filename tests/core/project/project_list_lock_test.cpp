@@ -163,6 +163,7 @@ struct TLeftOver {
     const char* Helper; // the same, or null for none
     int Age;            // seconds since they were made
     int WaitMs;         // the save's wait: 0 for a window's, which tries once
+    int HelperLaterMs;  // how long after the lock the helper was made, as a takeover makes it
 };
 
 void PrintTo(const TLeftOver& C, std::ostream* Os) {
@@ -186,6 +187,7 @@ TEST_P(LeftLock, IsTakenOverAtOnce) {
     ASSERT_GT(Gone, 0);
     const QString Lock = File + QStringLiteral(".lock"), Helper = Lock + QStringLiteral(".rmlock");
     Plant(Lock, Text(C.Lock, Gone), C.Age);
+    std::this_thread::sleep_for(std::chrono::milliseconds(C.HelperLaterMs));
     if (C.Helper) Plant(Helper, Text(C.Helper, Gone), C.Age);
     TXMLProjectList Xml;
     Xml.WriteFilename(File);
@@ -200,11 +202,13 @@ TEST_P(LeftLock, IsTakenOverAtOnce) {
 }
 
 const TLeftOver CLeftOvers[] = {
-    {"GoneHolderAndAnEmptyHelper", "gone", "", 5, 3000},
-    {"GoneHolderAndAnEmptyHelperAtAWindowsOneTry", "gone", "", 5, 0},
-    {"GoneHolderAndAHelperOfAGoneHolder", "gone", "gone", 5, 3000},
-    {"AnEmptyLock", "", nullptr, 5, 0},
-    {"AnEmptyLockAndHelperJustLeft", "", "", 0, 3000},
+    {"GoneHolderAndAnEmptyHelper", "gone", "", 5, 3000, 0},
+    {"GoneHolderAndAnEmptyHelperAtAWindowsOneTry", "gone", "", 5, 0, 0},
+    {"GoneHolderAndAHelperOfAGoneHolder", "gone", "gone", 5, 3000, 0},
+    {"AnEmptyLock", "", nullptr, 5, 0, 0},
+    {"AnEmptyLockAndHelperJustLeft", "", "", 0, 3000, 0},
+    {"AnEmptyLockAndAHelperMadeJustAfterIt", "", "", 0, 3000, 200},
+    {"AGoneHoldersLockAndAHelperJustLeft", "gone", "", 0, 3000, 0},
 };
 INSTANTIATE_TEST_SUITE_P(ListFileLock, LeftLock, testing::ValuesIn(CLeftOvers),
                          [](const testing::TestParamInfo<TLeftOver>& I) { return std::string(I.param.Name); });
