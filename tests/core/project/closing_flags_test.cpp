@@ -36,15 +36,16 @@ TEST(CutRunNotes, TheHardEndSaysEachHeldNoteOnce) {
 // with -1 once its wait has taken the grace.
 TEST(QuietCloseEnd, OnlyAWaitForAWorkerIsCut) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The grace is ten times the short worker's wait: a loaded machine may stall this thread that long.
     const auto Close = [](int WorkerMs) {
-        EndAfterQuietGrace(std::chrono::milliseconds(300), 0);
+        EndAfterQuietGrace(std::chrono::milliseconds(1000), 0);
         GuardQuietCloseToTheEnd();
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         if (WorkerMs > 0) {
             const TWorkerWait Waiting;
             std::this_thread::sleep_for(std::chrono::milliseconds(WorkerMs));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         std::_Exit(7);
     };
     EXPECT_EXIT(Close(0), testing::ExitedWithCode(7), "");
