@@ -41,7 +41,24 @@ struct TWrites {
     int Open = 0;
     bool Ending = false;
     std::chrono::steady_clock::time_point LastEnd{};
+    // How long writes were open in all, and since when they are now: the hard end gives that time back to the grace
+    // however late it notices a write began.
+    std::chrono::steady_clock::duration Held{};
+    std::chrono::steady_clock::time_point OpenSince{};
 };
+
+// Changes the open writes by By, under the lock.
+void Shift(TWrites& W, int By) {
+    const auto Now = std::chrono::steady_clock::now();
+    if (W.Open > 0 && W.Open + By <= 0) W.Held += Now - W.OpenSince;
+    if (W.Open <= 0 && W.Open + By > 0) W.OpenSince = Now;
+    W.Open += By;
+}
+
+// The time writes have been open in all, under the lock.
+std::chrono::steady_clock::duration HeldSoFar(const TWrites& W) {
+    return W.Open > 0 ? W.Held + (std::chrono::steady_clock::now() - W.OpenSince) : W.Held;
+}
 
 TWrites& Writes() {
     // Never destroyed: the ending thread may use it while the program's statics go.
@@ -61,7 +78,7 @@ TCloseWriting::TCloseWriting() {
     std::unique_lock Hold(W.Lock);
     // The end has begun: this write waits for it rather than be cut half way.
     W.Changed.wait(Hold, [&] { return !W.Ending; });
-    ++W.Open;
+    Shift(W, 1);
     ++THeldHere;
 }
 
@@ -69,7 +86,7 @@ TCloseWriting::~TCloseWriting() {
     TWrites& W = Writes();
     {
         const std::lock_guard Hold(W.Lock);
-        --W.Open;
+        Shift(W, -1);
         --THeldHere;
         W.LastEnd = std::chrono::steady_clock::now();
     }
@@ -81,7 +98,7 @@ TWorkerWait::TWorkerWait() {
     {
         const std::lock_guard Hold(W.Lock);
         FLent = THeldHere;
-        W.Open -= FLent;
+        Shift(W, -FLent);
     }
     W.Changed.notify_all();
 }
@@ -91,7 +108,7 @@ TWorkerWait::~TWorkerWait() {
     std::unique_lock Hold(W.Lock);
     // Once the end has begun, what this thread holds is not taken up again.
     W.Changed.wait(Hold, [&] { return !W.Ending; });
-    W.Open += FLent;
+    Shift(W, FLent);
 }
 
 void GuardQuietCloseToTheEnd() {
@@ -161,18 +178,17 @@ void EndAfterQuietGrace(std::chrono::milliseconds Grace, int Code) {
     std::thread([Grace, Code] {
         TWrites& W = Writes();
         std::unique_lock Hold(W.Lock);
-        auto Due = std::chrono::steady_clock::now() + Grace;
+        const auto Start = std::chrono::steady_clock::now();
+        const auto HeldBefore = HeldSoFar(W);
         for (;;) {
             if (W.Open > 0) {
-                // Time held by writes is no time of the grace: a wait for a worker has the whole of it.
-                const auto From = std::chrono::steady_clock::now();
                 W.Changed.wait(Hold, [&] { return W.Open == 0; });
-                Due += std::chrono::steady_clock::now() - From;
-            } else {
-                Due = std::max(Due, W.LastEnd + Grace);
-                if (std::chrono::steady_clock::now() >= Due) break;
-                W.Changed.wait_until(Hold, Due);
+                continue;
             }
+            // Time held by writes is no time of the grace: a wait for a worker has the whole of it.
+            const auto Due = std::max(Start + Grace + (W.Held - HeldBefore), W.LastEnd + Grace);
+            if (std::chrono::steady_clock::now() >= Due) break;
+            W.Changed.wait_until(Hold, Due);
         }
         W.Ending = true;
         for (const std::string& Note : TakeCutRunNotes())

@@ -33,19 +33,20 @@ TEST(CutRunNotes, TheHardEndSaysEachHeldNoteOnce) {
 
 // Once a quiet close is guarded, only a wait for a worker counts against its grace: a guarded close far slower than
 // the grace ends with its own code, as does one whose worker ends within the grace; a worker that does not is cut
-// with -1 once its wait has taken the grace.
+// with -1 once its wait has taken the grace. The close is guarded a moment after the end began waiting, which then
+// notices the guard only at the grace's end.
 TEST(QuietCloseEnd, OnlyAWaitForAWorkerIsCut) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The grace is ten times the short worker's wait: a loaded machine may stall this thread that long.
     const auto Close = [](int WorkerMs) {
-        EndAfterQuietGrace(std::chrono::milliseconds(1000), 0);
+        EndAfterQuietGrace(std::chrono::milliseconds(500), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         GuardQuietCloseToTheEnd();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         if (WorkerMs > 0) {
             const TWorkerWait Waiting;
             std::this_thread::sleep_for(std::chrono::milliseconds(WorkerMs));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
         std::_Exit(7);
     };
     EXPECT_EXIT(Close(0), testing::ExitedWithCode(7), "");
