@@ -235,6 +235,9 @@ private:
     bool TailMissing() const;
     // The message that names the triggers not yet back and the file that restores them.
     QString KeptTailMessage() const;
+    // Of Triggers (as a script names them), those the run's database lacks now; all of them, Asked false, where the
+    // server cannot be asked.
+    QStringList MissingTriggers(const QStringList& Triggers, bool& Asked);
     // How the triggers of a kept file come back: "created again" or "switched on again".
     QString RestoreWords() const;
     // A kept file's text: the database, then Statements, each trigger's with the settings it is made under.

@@ -509,6 +509,18 @@ QByteArray TBasePhysicalConnect::KeptText(const QStringList& Statements) const {
         .toUtf8();
 }
 
+QStringList TBasePhysicalConnect::MissingTriggers(const QStringList& Triggers, bool& Asked) {
+    QStringList Plain;
+    for (const QString& T : Triggers)
+        Plain << PlainTriggerName(T);
+    const std::optional<QStringList> Present = PresentTriggers(Plain);
+    Asked = Present.has_value();
+    QStringList Missing;
+    for (const QString& T : Triggers)
+        if (!Present || !Present->contains(PlainTriggerName(T), Qt::CaseInsensitive)) Missing << T;
+    return Missing;
+}
+
 QStringList TBasePhysicalConnect::SeeToKeptFiles(const QString& Folder) {
     QStringList Warnings;
     if (Folder.isEmpty() || !FConnectInfo) return Warnings;
@@ -524,13 +536,8 @@ QStringList TBasePhysicalConnect::SeeToKeptFiles(const QString& Folder) {
         if (Text.section(u'\n', 1, 1).trimmed() != For) continue;
         const QStringList Triggers = TriggersOfKeptText(Text);
         if (Triggers.isEmpty()) continue;
-        QStringList Plain;
-        for (const QString& T : Triggers)
-            Plain << PlainTriggerName(T);
-        const std::optional<QStringList> Present = PresentTriggers(Plain);
-        QStringList Missing;
-        for (const QString& T : Triggers)
-            if (!Present || !Present->contains(PlainTriggerName(T), Qt::CaseInsensitive)) Missing << T;
+        bool Asked = false;
+        const QStringList Missing = MissingTriggers(Triggers, Asked);
         if (Missing.isEmpty()) {
             // every trigger it restores is back
             QFile::remove(Path);
@@ -539,7 +546,7 @@ QStringList TBasePhysicalConnect::SeeToKeptFiles(const QString& Folder) {
         Warnings << QStringLiteral("The triggers %1 that an interrupted data synchronisation took off %2: run %3 to "
                                    "restore them")
                         .arg(Missing.join(u", "),
-                             Present ? QStringLiteral("are still missing") : QStringLiteral("may still be missing"),
+                             Asked ? QStringLiteral("are still missing") : QStringLiteral("may still be missing"),
                              Path);
     }
     return Warnings;
@@ -627,16 +634,8 @@ void TBasePhysicalConnect::EndLostRun() {
                 Unrun << S;
     QStringList Triggers = TriggersRestored(Unrun);
     // The server tells which are back (one whose answer was lost, or never taken off); asked only when one may lack.
-    std::optional<QStringList> Present;
-    if (!Triggers.isEmpty()) {
-        QStringList Plain;
-        for (const QString& T : Triggers)
-            Plain << PlainTriggerName(T);
-        Present = PresentTriggers(Plain);
-        if (Present)
-            Triggers.removeIf(
-                [&](const QString& T) { return Present->contains(PlainTriggerName(T), Qt::CaseInsensitive); });
-    }
+    bool Asked = false;
+    if (!Triggers.isEmpty()) Triggers = MissingTriggers(Triggers, Asked);
     const bool Needed = !Triggers.isEmpty() || std::any_of(Unrun.cbegin(), Unrun.cend(), [](const QString& S) {
         return TriggersRestored({S}).isEmpty() && !SessionOnly(ShortStatement(S)) &&
                !TakesTriggersOff(ShortStatement(S));
@@ -652,8 +651,8 @@ void TBasePhysicalConnect::EndLostRun() {
     const bool Kept = File.isEmpty() ? WriteNewKeptFile(Text, File, Error) : WriteWholeFile(File, Text, Error);
     const QString Verb = RestoreWords();
     QString What = Triggers.isEmpty() ? QStringLiteral("The script's closing section could not run")
-                   : Present          ? QStringLiteral("The triggers %1 were not %2").arg(Triggers.join(u", "), Verb)
-                             : QStringLiteral("The triggers %1 may not have been %2").arg(Triggers.join(u", "), Verb);
+                   : Asked            ? QStringLiteral("The triggers %1 were not %2").arg(Triggers.join(u", "), Verb)
+                           : QStringLiteral("The triggers %1 may not have been %2").arg(Triggers.join(u", "), Verb);
     // A kept file that could not be written again still holds the whole tail.
     What += Kept || !FRun.KeptFile.isEmpty()
                 ? QStringLiteral(": the statements that restore them are kept in %1").arg(File)
