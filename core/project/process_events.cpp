@@ -28,10 +28,6 @@ const QString& NoMessageText() {
     return T;
 }
 
-QString SideFailureText(TConnectSide Side, const QString& Msg) {
-    return SideFailureText(Side, Msg, false);
-}
-
 QString SideFailureText(TConnectSide Side, const QString& Msg, bool Shared) {
     const QString Text = Msg.trimmed();
     return (Shared              ? QStringLiteral("In Source and Target: ")

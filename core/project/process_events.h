@@ -55,11 +55,9 @@ enum TConnectSide { csiSource, csiTarget };
 // What a failure says when its worker gave no message.
 const QString& NoMessageText();
 // Why a run failed on one side, as every road of every project kind says it: "In Source: " or "In Target: " and the
-// trimmed message, or NoMessageText() for an empty one.
-QString SideFailureText(TConnectSide Side, const QString& Msg);
-// The same, said of both sides ("In Source and Target: ") where the failure is both sides' (Shared): the one Oracle
-// client that two Oracle sides load.
-QString SideFailureText(TConnectSide Side, const QString& Msg, bool Shared);
+// trimmed message, or NoMessageText() for an empty one; said of both sides ("In Source and Target: ") where the
+// failure is both sides' (Shared): the one Oracle client that two Oracle sides load.
+QString SideFailureText(TConnectSide Side, const QString& Msg, bool Shared = false);
 
 // Callbacks of the calling form, called on the main thread.
 using TConnectEvent = std::function<void(TPersistent* CallForm, TConnectStatus Status, const QString& Msg)>;
