@@ -9,7 +9,6 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -139,10 +138,8 @@ void TakeTheConnectRoad(const TOciApi& Api) {
 
 // The trial: it loads the client as OpenOracleClient does and makes the calls a connect makes, saying each file
 // before it is loaded and the outcome at the end.
+// No core file keeps what it holds: the program set that limit before it started it (StartTrial).
 [[noreturn]] void AnswerTrial(const QString& Library) {
-    // a core dump of a damaged client would keep what the process holds
-    const rlimit NoCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &NoCore);
     WatchFaults();
     const oracle_trial::TTrialOpen Open = oracle_trial::OpenInTrial(Library);
     if (!Open.Error.isEmpty()) {
