@@ -292,6 +292,28 @@ QString HomeOf(const QString& Folder) {
     return Info.absoluteFilePath();
 }
 
+// Where the system loader's text names a symbol by bytes that are no name, as a damaged table of names leaves them:
+// where that name starts, else -1.
+qsizetype UnreadableSymbolAt(const QString& Said) {
+    static const QString KUndefined = QStringLiteral("undefined symbol: ");
+    const qsizetype At = Said.indexOf(KUndefined);
+    if (At < 0) return -1;
+    QString Name = Said.mid(At + KUndefined.size());
+    if (const qsizetype Version = Name.lastIndexOf(QLatin1String(", version ")); Version >= 0) Name.truncate(Version);
+    const bool Readable = !Name.isEmpty() && std::all_of(Name.cbegin(), Name.cend(), [](QChar C) {
+        return C.unicode() > 0x20 && C.unicode() < 0x7f;
+    });
+    return Readable ? -1 : At + KUndefined.size();
+}
+
+// Why the last dlopen failed, as the loader says it; a symbol it names by no name marks its file as damaged.
+QString LoaderError() {
+    const QString Said = QString::fromLocal8Bit(dlerror());
+    if (UnreadableSymbolAt(Said) < 0) return Said;
+    return Said.left(Said.indexOf(QLatin1String(": undefined symbol: "))) + KDamaged +
+           QStringLiteral("the name of a symbol it needs is unreadable");
+}
+
 // Opens what Library needs from the folder of the file it is (a link's target folder, where its libraries lie), by
 // full path and each after its own needs, so that an unzipped client loads with its folder in no search path: the
 // loader then finds each need by its name among the libraries open already. Needs outside the folder (the C
@@ -311,8 +333,7 @@ QString OpenNeedsFromFolder(const QString& Library, std::set<QString>& Done) {
         if (QString Failure = OpenNeedsFromFolder(Path, Done); !Failure.isEmpty()) return Failure;
         SayLoading(Path);
         if (!dlopen(QFile::encodeName(Path).constData(), RTLD_LAZY | RTLD_LOCAL))
-            return QStringLiteral("%1, which it needs, could not be opened: %2")
-                .arg(Path, QString::fromLocal8Bit(dlerror()));
+            return QStringLiteral("%1, which it needs, could not be opened: %2").arg(Path, LoaderError());
     }
     return QString();
 }
@@ -335,7 +356,7 @@ TOpened OpenLibrary(const QString& Library) {
         if (Failure.isEmpty()) {
             SayLoading(Library);
             Handle = dlopen(QFile::encodeName(Library).constData(), RTLD_LAZY | RTLD_LOCAL);
-            if (!Handle) Failure = QString::fromLocal8Bit(dlerror());
+            if (!Handle) Failure = LoaderError();
         }
         // a data library there that cannot load would leave the client without its messages: it is named, as the
         // client is
@@ -344,7 +365,7 @@ TOpened OpenLibrary(const QString& Library) {
             SayLoading(Path);
             if (dlopen(QFile::encodeName(Path).constData(), RTLD_LAZY | RTLD_LOCAL)) continue;
             Failure = QStringLiteral("%1, which the client loads for its messages, could not be opened: %2")
-                          .arg(Path, QString::fromLocal8Bit(dlerror()));
+                          .arg(Path, LoaderError());
             // nothing of it has run yet, so it may go again
             dlclose(Handle);
             Handle = nullptr;
@@ -362,7 +383,7 @@ TOpened OpenLibrary(const QString& Library) {
             SayLoading(Library);
             Handle = dlopen(QFile::encodeName(Library).constData(), RTLD_LAZY | RTLD_LOCAL);
         }
-        if (!Handle && Failure.isEmpty()) Failure = QString::fromLocal8Bit(dlerror());
+        if (!Handle && Failure.isEmpty()) Failure = LoaderError();
         Result.Absent = Failure.startsWith(Library + QStringLiteral(": cannot open shared object file"));
         link_map* Map = nullptr;
         if (Handle && dlinfo(Handle, RTLD_DI_LINKMAP, &Map) == 0 && Map && Map->l_name)
@@ -623,8 +644,11 @@ QString LoaderLine(const QList<QByteArray>& Lines) {
         "Inconsistency detected by ld.so"};
     for (auto Line = Lines.rbegin(); Line != Lines.rend(); ++Line)
         for (const char* Says : KLoaderSays)
-            if (const qsizetype At = Line->indexOf(Says); At >= 0)
-                return QString::fromLocal8Bit(Line->mid(At, 1000)).trimmed();
+            if (const qsizetype At = Line->indexOf(Says); At >= 0) {
+                const QString Text = QString::fromLocal8Bit(Line->mid(At, 1000)).trimmed();
+                const qsizetype Unreadable = UnreadableSymbolAt(Text);
+                return Unreadable < 0 ? Text : Text.left(Unreadable) + QStringLiteral("(an unreadable name)");
+            }
     return QString();
 }
 

@@ -431,6 +431,10 @@ INSTANTIATE_TEST_SUITE_P(
                                E.mid(4);
                     },
                     ": invalid ELF header"},
+        // a block of the table of names overwritten: the loader looks for a symbol by bytes that are no name
+        TDamageCase{"ClientWithTheNameOfASymbolItNeedsOverwritten", "libclntsh.so",
+                    [](const QByteArray& E) { return WithSymbolNameOverwritten(E, KClientLoadSymbol); },
+                    " is damaged: the name of a symbol it needs is unreadable"},
         TDamageCase{"ClientOfAnotherFileVersion", "libclntsh.so",
                     [](const QByteArray& E) {
                         QByteArray Copy = E;

@@ -53,6 +53,17 @@ inline QByteArray WithNeedOutside(QByteArray Elf) {
     return WithDynamicEntry(Elf, DT_NEEDED, [](Elf64_Dyn& D) { D.d_un.d_val = ~quint64(0); });
 }
 
+// Elf with its first copy of the symbol name Name (the loaded table of names comes before the debug one) overwritten
+// with bytes that are no name, its end kept.
+inline QByteArray WithSymbolNameOverwritten(QByteArray Elf, const QByteArray& Name) {
+    const qsizetype At = Elf.indexOf(Name + '\0');
+    if (At >= 0) std::memset(Elf.data() + At, 0xfe, size_t(Name.size()));
+    return Elf;
+}
+
+// A symbol the stand-in client takes from the C++ runtime as it loads (a class's type information).
+inline const QByteArray KClientLoadSymbol("_ZTVN10__cxxabiv117__class_type_infoE");
+
 // Where the bytes the loader reads of Elf end: its headers and its loadable segments. A cut before it leaves a file
 // the loader would read past.
 inline quint64 LoadedEnd(const QByteArray& Elf) {

@@ -360,8 +360,8 @@ TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
 
 // An Oracle project whose client folder holds a libclntsh.so naming a need outside its file, one cut short as an
 // interrupted unzip leaves it, or one damaged inside where only the system's loader looks (its dynamic section
-// zeroed, its relocations of a wrong size, its first initializer no code): the run ends by the error that names the
-// damaged library, said once, never by a signal.
+// zeroed, its relocations of a wrong size, its first initializer no code, the name of a symbol it needs overwritten):
+// the run ends by the error that names the damaged library, said once, never by a signal.
 TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneAndSaysSo) {
     const QByteArray Original = SaveOracleProject(false);
     const QList<std::pair<QByteArray, QString>> Damages{
@@ -370,12 +370,15 @@ TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneA
         {WithDynamicPageZeroed(Original), "its dynamic section lacks its string table (DT_STRTAB)"},
         {WithDynamicEntry(Original, DT_RELAENT, [](Elf64_Dyn& D) { D.d_un.d_val = 25; }),
          "the system's loader stopped at an inconsistency in it"},
-        {WithInitializerInItsHeader(Original), "loading it ended the process that tried it by signal 11"}};
+        {WithInitializerInItsHeader(Original), "loading it ended the process that tried it by signal 11"},
+        {WithSymbolNameOverwritten(Original, KClientLoadSymbol), "the name of a symbol it needs is unreadable"}};
     for (const auto& [Bytes, Said] : Damages) {
         WriteClientLibrary(Bytes);
         EXPECT_TRUE(Run({"Ora", "/Q"}, 60000).EndedWith(255)) << Describe(R);
         EXPECT_TRUE(R.Err.contains(Client() + "/libclntsh.so is damaged: " + Said)) << Describe(R);
         EXPECT_EQ(R.Err.count("unzip the Oracle client into its folder again"), 1) << Describe(R);
+        // no bytes of the damage are echoed
+        EXPECT_FALSE(R.Err.contains(QChar(0xFFFD))) << Describe(R);
         // both sides load the one client
         EXPECT_TRUE(R.Err.contains("In Source and Target: The Oracle client library " + Client())) << Describe(R);
     }
