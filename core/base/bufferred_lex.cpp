@@ -284,7 +284,7 @@ void TBufferredLex::ReadQuoted(char16_t Close) {
             Advance();
         }
         if (AtEnd() || Cur() == 0) return; // unterminated: the text runs to its end
-        if (FLanguage == ltMySQL && (backslashes & 1)) {
+        if (FLanguage == ltMySQL && FBackslashEscapes && (backslashes & 1)) {
             Advance();
             continue;
         }

@@ -49,6 +49,9 @@ public:
     TTokenBreak EndsWith() const { return FEndsWith; }
     TLoadType Language() const { return FLanguage; }
     void WriteLanguage(TLoadType Value) { FLanguage = Value; }
+    // MySQL: whether a backslash in a quoted text escapes the character after it, as it does unless the session's
+    // sql_mode holds NO_BACKSLASH_ESCAPES.
+    void SetBackslashEscapes(bool Value) { FBackslashEscapes = Value; }
     bool AllowInlineComments() const { return FAllowInlineComments; }
     void SetAllowInlineComments(bool Value) { FAllowInlineComments = Value; }
     bool AllowComments() const { return FAllowComments; }
@@ -85,6 +88,7 @@ private:
     TTokenBreak FEndsWith = tbNone;
     bool FBreakHadCR = false;
     TLoadType FLanguage = ltSQLServer;
+    bool FBackslashEscapes = true;
     bool FAllowInlineComments = true;
     bool FAllowComments = true;
     bool FIsXMLStyle = false;

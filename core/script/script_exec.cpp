@@ -19,6 +19,25 @@ using namespace ScriptExecWords;
 
 namespace {
 
+// What a MySQL statement that sets the session's sql_mode makes of a backslash in a quoted text: an escape, unless
+// the value names NO_BACKSLASH_ESCAPES; nothing for a statement that sets no sql_mode.
+std::optional<bool> BackslashEscapesAfter(const QString& Statement) {
+    static const QRegularExpression Set(QStringLiteral(R"(^(?:\s+|--[^\n]*\n|#[^\n]*\n|/\*.*?\*/)*SET\s)"),
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    // the last assignment of the mode, not a user variable of that name: '...', "..." or an expression
+    static const QRegularExpression Mode(
+        QStringLiteral(
+            R"((?<![\w@$.])(?:@@(?:session\.|local\.)?)?sql_mode\s*:?=\s*('(?:[^']|'')*'|"(?:[^"]|"")*"|[^,;]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!Set.match(Statement).hasMatch()) return std::nullopt;
+    QString Value;
+    for (QRegularExpressionMatchIterator It = Mode.globalMatch(Statement); It.hasNext();)
+        Value = It.next().captured(1);
+    if (Value.isNull()) return std::nullopt;
+    return !Value.contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
+}
+
 enum class TTextKind { Utf8, WithNul, Other };
 
 // What a file without a byte-order mark holds: valid UTF-8, text with NUL bytes (UTF-16 whose second character
@@ -638,6 +657,10 @@ TScriptExec2::TStep TScriptExec2::StatementEnd() {
     PopOffAll(QString());
     FDMLCount = 0;
     EndStatementLine();
+    // The texts after it are read as the server reads them under the mode it sets.
+    if (Lang == ltMySQL)
+        if (const std::optional<bool> Escapes = BackslashEscapesAfter(FProcessedScript))
+            FLex->SetBackslashEscapes(*Escapes);
     bool ok;
     if (FAccumMode) {
         FDMLBuffer += FProcessedScript;

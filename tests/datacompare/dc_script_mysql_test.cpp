@@ -694,6 +694,52 @@ TEST_F(DCMySQLRoundTrip, SelfUpdatingColumnsKeepTheSourcesValuesInOneSync) {
 // made under, replacing one already there. The failure names the triggers the server lacks, or, when it cannot be
 // asked, those that may lack; the file is its owner's alone. A cut before any trigger was taken off leaves them all
 // as they were, with no file.
+// A trigger made under NO_BACKSLASH_ESCAPES whose text ends in a backslash, and one after it: a sync puts both back
+// as they were, and so does its kept file, run in the client as it stands after a cut at the first one's create.
+TEST_F(DCMySQLRoundTrip, ATriggerWhoseTextEndsInABackslashComesBackAsItWas) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    OnlyTables({QStringLiteral("CREATE TABLE bs (id INT NOT NULL PRIMARY KEY, note VARCHAR(20)) ENGINE=InnoDB")});
+    Src->Exec(QStringLiteral("INSERT INTO bs VALUES (1, 'a'), (2, 'b')"));
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = 'NO_BACKSLASH_ESCAPES'"));
+    Tgt->Exec(QStringLiteral("CREATE TRIGGER bs_bi BEFORE INSERT ON bs FOR EACH ROW SET NEW.note = CONCAT(NEW.note, "
+                             "'\\')"));
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = DEFAULT"));
+    Tgt->Exec(QStringLiteral("CREATE TRIGGER bs_bu BEFORE UPDATE ON bs FOR EACH ROW SET NEW.note = CONCAT('u', "
+                             "NEW.note)"));
+    const QStringList Names = {QStringLiteral("bs_bi"), QStringLiteral("bs_bu")};
+    const QStringList Before = TriggersAsCreated(*Tgt, Names);
+    // the client shows the backslash escaped
+    ASSERT_TRUE(Before[0].contains(QLatin1String("'\\\\')"))) << Before[0].toStdString();
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    {
+        SCOPED_TRACE("a whole run");
+        EXPECT_EQ(RunOnTarget(File), QStringList());
+        EXPECT_EQ(TriggersAsCreated(*Tgt, Names), Before);
+        EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM `%1`.bs").arg(Tgt->Name())),
+                  u"a,b");
+    }
+    {
+        SCOPED_TRACE("cut at the first trigger's create; the kept file run in the client");
+        Tgt->Exec(QStringLiteral("DELETE FROM bs"));
+        TSeveringProxy Relay(Server.Host, quint16(Server.Port));
+        ASSERT_NE(Relay.Port(), 0);
+        Relay.SeverOnClientText("TRIGGER bs_bi BEFORE");
+        RunThroughRelay(File, Relay, [](const QString&) {});
+        ASSERT_TRUE(Relay.Severed());
+        EXPECT_TRUE(LastRunMsg.contains(QLatin1String("The triggers bs_bi, bs_bu may not have been created again")))
+            << LastRunMsg.toStdString();
+        const QString Kept =
+            QFileInfo(File).absolutePath() + u'/' + QFileInfo(File).completeBaseName() + QStringLiteral("_not_run.sql");
+        const TProgramRun Run = RunMariaDbClient(Server, QStringLiteral("mariadb"), {}, Kept, 30000);
+        EXPECT_TRUE(Run.EndedWith(0)) << (Run.Err + Run.Out).toStdString() << Text(Kept).toStdString();
+        EXPECT_EQ(TriggersAsCreated(*Tgt, Names), Before) << Text(Kept).toStdString();
+        QFile::remove(Kept);
+    }
+}
+
 TEST_F(DCMySQLRoundTrip, TheKeptTriggersFileRunsInTheClientAndMakesEachTriggerAsItWas) {
     ZELVO_REQUIRE_MARIADB(Server);
     Sides(Server);

@@ -219,6 +219,16 @@ const TSplitCase kSplitCases[] = {
      ltMySQL,
      "source setup.sql\n\\. other.sql\nSELECT 1;",
      {"P@0 client command not run: source setup.sql", "P@1 client command not run: \\. other.sql", "Q@2 SELECT 1"}},
+    // a session whose mode takes backslashes as plain characters: a text may end in one
+    {"mysql_backslashes_follow_the_mode_the_script_sets",
+     ltMySQL,
+     "SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_BACKSLASH_ESCAPES';\nDELIMITER $$\nCREATE TRIGGER g BEFORE INSERT ON "
+     "t "
+     "FOR EACH ROW SET NEW.a = '\\'$$\nDELIMITER ;\nUPDATE t SET a = 'c:\\';\n-- back\nSET SQL_MODE=@OLD_SQL_MODE;\n"
+     "UPDATE t SET a = 'it\\'s';\nDROP TABLE t;",
+     {"B@0 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_BACKSLASH_ESCAPES';",
+      "B@2 CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW SET NEW.a = '\\'", "B@4 UPDATE t SET a = 'c:\\';",
+      "B@6 -- back\nSET SQL_MODE=@OLD_SQL_MODE;", "B@7 UPDATE t SET a = 'it\\'s';", "B@8 DROP TABLE t;"}},
     {"mysql_statements_and_comment_after_semicolon",
      ltMySQL,
      "INSERT INTO t VALUES (1); INSERT INTO t VALUES (2); -- done\n# end",
