@@ -445,7 +445,7 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
                     const qsizetype Cut = Alert->Msg.indexOf(QLatin1String(" - "));
                     WriteRunError(SystemSettings(),
                                   QStringLiteral("Project %1: %2")
-                                      .arg(Item->ProjectName, Cut < 0 ? Alert->Msg : Alert->Msg.mid(Cut + 3)));
+                                      .arg(Item->RunName(), Cut < 0 ? Alert->Msg : Alert->Msg.mid(Cut + 3)));
                 }
     ChangeTabState(Item, false, ttSchemaCompare);
     if (TOnCompletion* OC = P->OnCompletion(); OC && IsRecompareAfterDeploy(Item)) {

@@ -120,6 +120,9 @@ public:
     bool ScheduleForDelete = false, DoDefaultLog = false, EnditAll = false, DidSwitch = false;
     bool FilterListUsed = false, IsV5Import = false, ForceProjectNameChange = false, RevertPathToStd = false;
     bool PreventOnComp = false, AsSingleScript = false, AsHistory = false, AsCmdDone = false, IsTemporary = false;
+    // The name a run of the entry goes by in what it says: the file given for a project run from its file (its
+    // name may be that of a listed one), else its name.
+    const QString& RunName() const { return IsTemporary ? ProjectFilename : ProjectName; }
     QString SourcePassword, TargetPassword;
     int DisplayPos = 0;
     // The quiet exit code of the last run, kept when the run project goes with its tab.

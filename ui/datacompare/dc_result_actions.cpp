@@ -427,7 +427,7 @@ void TfDataCompare::CountCompare() {
     // Nobody sees the alerts of a quiet run: its failures, and the tables it left out with why, go to standard
     // error; the other alerts stay in the log and the window.
     if (!QuietMode()) return;
-    const QByteArray Name = Project->ReadProjectName().toLocal8Bit();
+    const QByteArray Name = (CurPMItem ? CurPMItem->RunName() : Project->ReadProjectName()).toLocal8Bit();
     if (Compared == 0) std::fprintf(stderr, "Project %s failed: no table could be compared\n", Name.constData());
     const TAlertList* A = Project->TargetDataSchema() ? Project->TargetDataSchema()->SchemaAlerts() : nullptr;
     for (int I = 0; A && I < A->Count(); ++I) {

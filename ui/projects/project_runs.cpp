@@ -305,8 +305,7 @@ void TProjectRuns::RunFailed(int ProjectItemID) {
     if (!Item || !IsCLIItem(Item)) return;
     FCmdFailed = true;
     RemoveCLIItem(Item);
-    // A project run from its file is named by the file given.
-    const QString& Name = Item->IsTemporary ? Item->ProjectFilename : Item->ProjectName;
+    const QString& Name = Item->RunName();
     Report(Item->AlertMsg.isEmpty() ? QStringLiteral("Project %1 failed.").arg(Name)
                                     : QStringLiteral("Project %1 failed: %2").arg(Name, Item->AlertMsg));
     CloseWhenDone();

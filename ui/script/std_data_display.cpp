@@ -713,7 +713,7 @@ void TfStdDataDisplay::RunDone() {
     // A quiet run has no tab to look at: each failing statement goes to standard error and the error log.
     if (P && QuietMode())
         for (const TResultRow& R : ActiveDataRows->Rows())
-            if (R.IsError) WriteRunError(FSettings, ScriptErrorLine(P->ReadProjectName(), R.Text));
+            if (R.IsError) WriteRunError(FSettings, ScriptErrorLine(CurPMItem->RunName(), R.Text));
     if (P) SoundDoneTones(P->SoundOnDone, ProjectTypes::sodScriptDone);
     // The error log first: the run log names it only once it is written.
     const QString LogName = ErrorLogName();

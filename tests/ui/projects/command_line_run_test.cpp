@@ -1893,7 +1893,11 @@ TEST_F(CommandLineRun, AQuietDataCompareWhoseReadIsKilledEndsWithMinusOne) {
     TSettingsStore Store(Home.MachineSettingsFile());
     ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "60"));
 
-    for (const QStringList& Args : {QStringList{"Killed", "/Q"}, QStringList{"Killed", "/R", "/Q"}}) {
+    // Run from a copy of its file, it is named by the file given.
+    ASSERT_TRUE(QDir().mkpath(Home / "Copy"));
+    ASSERT_TRUE(QFile::copy(Projects + "Killed.wkf", Home / "Copy/Killed.wkf"));
+    for (const QStringList& Args : {QStringList{"Killed", "/Q"}, QStringList{"Killed", "/R", "/Q"},
+                                    QStringList{Home / "Copy/Killed.wkf", "/Q"}}) {
         SCOPED_TRACE(Args.join(' ').toStdString());
         // The kill comes from here while the program reads; the program's own read is found by its text.
         std::atomic<bool> Done{false}, Killed{false};
@@ -1930,6 +1934,10 @@ TEST_F(CommandLineRun, AQuietDataCompareWhoseReadIsKilledEndsWithMinusOne) {
         ASSERT_TRUE(Killed) << "the read ended before it could be killed";
         EXPECT_TRUE(Ended.EndedWith(255)) << Describe(R);
         EXPECT_TRUE(R.Err.contains("big")) << Describe(R);
+        EXPECT_TRUE(R.Err.contains("Project " + Args[0] + " failed: no table could be compared")) << Describe(R);
+        if (Args[0] != u"Killed") {
+            EXPECT_FALSE(R.Err.contains("Project Killed")) << Describe(R);
+        }
         EXPECT_FALSE(R.Err.contains("stopped making progress")) << Describe(R);
         // At once: the watchdog, whose timeout is 60 s here, never has to end it.
         EXPECT_LT(AfterKill, 30000) << Describe(R);
