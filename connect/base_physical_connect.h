@@ -212,6 +212,8 @@ private:
         QStringList Tail, KeptTriggers, Restored;
         // The tail's statements as they came, run or not: the tail when none was kept.
         QStringList SeenTail;
+        // The tail of a script whose first batch announces one, as the pass before the run found it.
+        std::optional<QStringList> AnnouncedTail;
         std::unique_ptr<TCutRunNote> KeptNote;
         // The tail could not be kept: no trigger was dropped, so none is created again.
         bool NoneDropped = false;
@@ -228,11 +230,9 @@ private:
     bool KeepTail();
     // Each batch of the running script as the runner cuts them, from a pass of its own, until Each returns false.
     void ScanBatches(const std::function<bool(const QString&)>& Each) const;
-    // The tail's statements as the runner cuts them, from a second pass over the script.
-    QStringList TailStatements() const;
-    // A script that announces its tail and does not hold it was cut short: run, it would take off what it never
-    // puts back.
-    bool TailMissing() const;
+    // The tail's statements as the runner cuts them, from a pass of its own over the script. With OnlyAnnounced the
+    // pass ends at the first batch unless that announces a tail: nullopt then.
+    std::optional<QStringList> ScanTail(bool OnlyAnnounced) const;
     // The message that names the triggers not yet back and the file that restores them.
     QString KeptTailMessage() const;
     // Of Triggers (as a script names them), those the run's database lacks now; all of them, Asked false, where the

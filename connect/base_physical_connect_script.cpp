@@ -209,7 +209,10 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
         QOpenQry = CreateQuery();
         LoadScript(*FScriptExec);
         FScriptExec->ExecDelimiter = ExecDelim;
-        if (TailMissing())
+        // A script that announces its tail and does not hold it was cut short: run, it would take off what it
+        // never puts back.
+        FRun.AnnouncedTail = ScanTail(true);
+        if (FRun.AnnouncedTail && FRun.AnnouncedTail->isEmpty())
             throw EZelvoError(QStringLiteral("The script %1was cut short: it announces a closing section that is "
                                              "not there. Nothing of it was run")
                                   .arg(ScriptFile.isEmpty() ? QString() : ScriptFile + QLatin1Char(' ')));
@@ -445,12 +448,16 @@ void TBasePhysicalConnect::ScanBatches(const std::function<bool(const QString&)>
     Scan.Finish();
 }
 
-QStringList TBasePhysicalConnect::TailStatements() const {
+std::optional<QStringList> TBasePhysicalConnect::ScanTail(bool OnlyAnnounced) const {
+    bool First = true, Announced = false;
     QStringList Tail;
     ScanBatches([&](const QString& Script) {
-        if (!Tail.isEmpty() || LeadingComments(Script).contains(KScriptTailStart)) Tail << Script.trimmed();
-        return true;
+        const QStringList Comments = LeadingComments(Script);
+        if (std::exchange(First, false)) Announced = Comments.contains(KScriptTailAhead);
+        if (!Tail.isEmpty() || Comments.contains(KScriptTailStart)) Tail << Script.trimmed();
+        return Announced || !OnlyAnnounced;
     });
+    if (OnlyAnnounced && !Announced) return std::nullopt;
     return Tail;
 }
 
@@ -574,22 +581,12 @@ bool TBasePhysicalConnect::WriteNewKeptFile(const QByteArray& Bytes, QString& Fi
     return false;
 }
 
-bool TBasePhysicalConnect::TailMissing() const {
-    bool First = true, Announced = false, Found = false;
-    ScanBatches([&](const QString& Script) {
-        const QStringList Comments = LeadingComments(Script);
-        if (std::exchange(First, false)) Announced = Comments.contains(KScriptTailAhead);
-        Found = Comments.contains(KScriptTailStart);
-        return Announced && !Found;
-    });
-    return Announced && !Found;
-}
-
 bool TBasePhysicalConnect::KeepTail() {
     QString Error;
     QString File;
     try {
-        FRun.Tail = TailStatements();
+        // the pass before the run read it already where the script announces it, as generated scripts do
+        FRun.Tail = FRun.AnnouncedTail ? *FRun.AnnouncedTail : *ScanTail(false);
         FRun.KeptTriggers = TriggersRestored(FRun.Tail);
         if (FRun.KeptTriggers.isEmpty()) return true;
         if (WriteNewKeptFile(KeptText(FRun.Tail), File, Error)) {
