@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -159,20 +158,11 @@ bool TMasterConfig::ExtractProgramFile(const QString& Value) {
         // Each written beside and renamed over the old file: a running copy keeps its own, and a failed write leaves
         // the old program whole.
         const auto Write = [](const QString& Resource, const QString& Target) {
-            QFile Source(Resource);
-            QSaveFile Out(Target);
-            bool Ok = Source.open(QIODevice::ReadOnly) && Out.open(QIODevice::WriteOnly);
-            while (Ok && !Source.atEnd()) {
-                const QByteArray Block = Source.read(1 << 20);
-                Ok = !Block.isEmpty() && Out.write(Block) == Block.size();
-            }
-            Ok = Ok && Out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                          QFileDevice::ExeOther);
             QString Why;
-            Ok = Ok && CommitWholeFile(Out, Why);
-            if (!Ok) Out.cancelWriting();
-            return Ok;
+            return CopyWholeFile(Resource, Target, Why,
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                     QFileDevice::ExeOther);
         };
         const QString Target = IncludeTrailingPathDelimiter(Value) + APP_PROGNAME;
         // the small program the main one tries an Oracle client in before it loads it

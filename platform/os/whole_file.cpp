@@ -60,14 +60,15 @@ bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes, QString& E
     return CommitWholeFile(File, Error);
 }
 
-bool CopyWholeFile(const QString& From, const QString& To, QString& Error) {
+bool CopyWholeFile(const QString& From, const QString& To, QString& Error,
+                   std::optional<QFileDevice::Permissions> Permissions) {
     QFile In(From);
     if (!In.open(QIODevice::ReadOnly)) {
         Error = In.errorString();
         return false;
     }
     QSaveFile Out(To);
-    if (!Out.open(QIODevice::WriteOnly)) {
+    if (!Out.open(QIODevice::WriteOnly) || (Permissions && !Out.setPermissions(*Permissions))) {
         Error = Out.errorString();
         return false;
     }

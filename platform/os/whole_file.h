@@ -3,11 +3,12 @@
 // A saved file is either its new contents, whole and on the disk, or the old file as it was.
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
-class QFileDevice;
 class QIODevice;
 class QSaveFile;
 
@@ -22,8 +23,10 @@ bool FlushWhole(QFileDevice& File, QString& Error);
 bool CommitWholeFile(QSaveFile& File, QString& Error);
 // Bytes as the whole of FileName, in the same way; owner-only (0600) where asked.
 bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes, QString& Error, bool OwnerOnly = false);
-// The file From as the whole of To, in the same way: a copy that finds no room leaves To as it was.
-bool CopyWholeFile(const QString& From, const QString& To, QString& Error);
+// The file From as the whole of To, in the same way: a copy that finds no room leaves To as it was. With
+// Permissions, To has them as it appears.
+bool CopyWholeFile(const QString& From, const QString& To, QString& Error,
+                   std::optional<QFileDevice::Permissions> Permissions = std::nullopt);
 // Creates FileName as a new, empty file only if no file of that name is there (O_EXCL): of two writers at the same
 // instant, one creates it and the other is told it exists. Owner-only (0600) where asked: logs and secrets.
 enum class TNewFile { Created, Exists, Failed };
