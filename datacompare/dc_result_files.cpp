@@ -5,6 +5,7 @@
 #include "core/base/shared_routines.h"
 #include "core/model/data_compare_result.h"
 #include "datacompare/cell_value_text.h"
+#include "platform/os/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -778,15 +779,6 @@ struct THeldFolders {
 THeldFolders& HeldFolders() {
     static THeldFolders Held;
     return Held;
-}
-
-// Whether Fd is still the file the name gives: a copy that ended may have taken the file away after this one opened
-// it, and a lock on a file that is gone keeps no one out.
-bool StillNamed(int Fd, const QByteArray& Name) {
-    struct stat Open {
-    }, Named{};
-    return ::fstat(Fd, &Open) == 0 && ::stat(Name.constData(), &Named) == 0 && Open.st_dev == Named.st_dev &&
-           Open.st_ino == Named.st_ino;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/project/closing_flags.h"
 #include "core/project/message_bus.h"
+#include "platform/os/whole_file.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -60,10 +61,9 @@ bool RemoveLockOfGoneHolder(const QString& FileName) {
     if (Fd < 0) return false;
     bool Removed = false;
     struct stat Open = {};
-    struct stat Named = {};
     // The native lock is free only when no live writer holds the file; the name must still be this file.
-    if (::flock(Fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(Fd, &Open) == 0 && ::stat(Path.constData(), &Named) == 0 &&
-        Open.st_ino == Named.st_ino && Open.st_dev == Named.st_dev && NamesGoneHolder(Fd, Open))
+    if (::flock(Fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(Fd, Path) && ::fstat(Fd, &Open) == 0 &&
+        NamesGoneHolder(Fd, Open))
         Removed = ::unlink(Path.constData()) == 0;
     ::close(Fd);
     return Removed;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool WriteAllTo(QIODevice& File, const char* Data, qint64 Size, QString& Error) {
@@ -109,4 +110,11 @@ QString CreateFreeFile(const std::function<QString(int)>& NameFor, QString& Erro
             break;
         }
     }
+}
+
+bool StillNamed(int Fd, const QByteArray& Name) {
+    struct stat Open {
+    }, Named{};
+    return ::fstat(Fd, &Open) == 0 && ::stat(Name.constData(), &Named) == 0 && Open.st_dev == Named.st_dev &&
+           Open.st_ino == Named.st_ino;
 }

@@ -34,3 +34,6 @@ TNewFile CreateNewFile(const QString& FileName, QString& Error, bool OwnerOnly =
 // The first of NameFor(1), NameFor(2), ... not there yet, created so: two runs choosing a free name never share one.
 // Returns the name created, or an empty name with the system's reason in Error.
 QString CreateFreeFile(const std::function<QString(int)>& NameFor, QString& Error, bool OwnerOnly = false);
+// Whether the open file Fd is still the one Name leads to: another process may have removed or replaced it since it
+// was opened, and a lock on a file no name leads to keeps no one out.
+bool StillNamed(int Fd, const QByteArray& Name);
