@@ -766,8 +766,11 @@ TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList
         if (M->IsTemporary) continue;
         const TProjectListItem* B = InBase.value(M->ID);
         const TProjectListItem* D = InDisk.value(M->ID);
-        if (!B && D && !OneProject(*M, *D)) {
-            // One ID for two projects, which only a writer without reserved IDs makes: the file's keeps it.
+        // Added here under an ID the file gave out since, its project removed there or not: only a writer without
+        // reserved IDs makes that, and the file's use of the ID keeps it (a history or a layout may still name it).
+        const bool GivenThere =
+            !B && (D ? !OneProject(*M, *D) : !M->Unwritten && M->ID > Base.HighestID() && M->ID <= Disk.HighestID());
+        if (GivenThere) {
             const int ID = FreeID();
             Result.Renumbered.insert(M->ID, ID);
             AppendCopy(Out, *M, ID);

@@ -370,6 +370,17 @@ INSTANTIATE_TEST_SUITE_P(
                          "0:Shop 1:Orders 2:Old 3:Sales"),
                    Saves('B', "0:Shop 1:Orders 2:Old 3:Sales 4:Stock", "0:Shop 1:Orders 2:Old 3:Sales 4:Stock",
                          "0:Shop 1:Orders 2:Old 3:Sales 4:Stock")}},
+        // Without reserved IDs, B gives its new project the ID of one A added and deleted since: a history or a
+        // layout may still name that ID, so B's takes a free one.
+        TSequence{
+            "AnAddAfterADeleteElsewhereTakesNoGivenID",
+            {Do('A', opAdd, "Gone"),
+             Saves('A', "0:Shop 1:Orders 2:Old 3:Gone", "0:Shop 1:Orders 2:Old 3:Gone", "0:Shop 1:Orders 2:Old"),
+             Do('A', opDelete, "Gone"),
+             Saves('A', "0:Shop 1:Orders 2:Old", "0:Shop 1:Orders 2:Old", "0:Shop 1:Orders 2:Old"),
+             Do('B', opAdd, "New"),
+             Saves('B', "0:Shop 1:Orders 2:Old 4:New", "0:Shop 1:Orders 2:Old", "0:Shop 1:Orders 2:Old 4:New"),
+             Saves('A', "0:Shop 1:Orders 2:Old 4:New", "0:Shop 1:Orders 2:Old 4:New", "0:Shop 1:Orders 2:Old 4:New")}},
         TSequence{"RenameAfterADeleteElsewhere",
                   {Do('B', opDelete, "Old"), Saves('B', "0:Shop 1:Orders", "0:Shop 1:Orders 2:Old", "0:Shop 1:Orders"),
                    Do('A', opRename, "Old", "Archive"),
