@@ -161,7 +161,8 @@ void TProjectRuns::RunTemporary(const QString& FileName) {
     TProjectListItem* Item = nullptr;
     QString Error;
     if (!FList.ImportV6Project(FileName, Item, Error, false) || !Item) {
-        FCmdMissing = true;
+        // A file that is there but cannot be read is a failed load; only one that is not there matched nothing.
+        (QFileInfo::exists(FileName) ? FCmdFailed : FCmdMissing) = true;
         Report(Error.isEmpty() ? QStringLiteral("Project %1 not found").arg(FileName)
                                : QStringLiteral("%1: %2").arg(FileName, Error));
         return;

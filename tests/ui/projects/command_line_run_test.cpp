@@ -702,6 +702,38 @@ TEST_F(CommandLineRun, AQuietRunWhoseProjectFolderCannotBeMadeEndsAtOnceWithMinu
     EXPECT_TRUE(R.Err.contains("The project files folder " + Unmade + " cannot be created.")) << Describe(R);
 }
 
+// A project file given beside a project that runs: one that is there but cannot be read is a failed load, wherever
+// its damage lies; one that is not there matched nothing, which fails the run only when nothing ran.
+TEST_F(CommandLineRun, AnUnreadableProjectFileBesideAGoodProjectEndsWithMinusOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* D : {&Src, &Tgt})
+        D->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    SaveProject("Good", Src, Tgt, {CSave, CExecute});
+    SaveList();
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Said;
+    } Cases[] = {
+        {"Empty.wkf", QByteArray(), "The length of the file is less than expected"},
+        {"Junk.wkf", QByteArray(3000, '\x9c'), "Cannot find the Project Name line"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QString File = Home / C.Name;
+        QFile Out(File);
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+        Out.write(C.Bytes);
+        Out.close();
+        EXPECT_TRUE(Run({"Good", File, "/Q"}).EndedWith(255)) << Describe(R);
+        EXPECT_TRUE(R.Err.contains(File + ": ")) << Describe(R);
+        EXPECT_TRUE(R.Err.contains(C.Said)) << Describe(R);
+    }
+    EXPECT_TRUE(Run({"Good", Home / "Gone.wkf", "/Q"}).EndedWith(0)) << Describe(R);
+    EXPECT_TRUE(Run({Home / "Gone.wkf", "/Q"}).EndedWith(255)) << Describe(R);
+}
+
 TEST_F(CommandLineRun, AWrongPasswordOnTheSecondProjectNamesThatProjectAndEndsWithMinusOne) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server), Tgt2(server);
