@@ -69,8 +69,9 @@ QString IntegerText(const TZelvoData& Cell, QString& Error) {
     case 9:
         return HasSize(Cell, 4, Error) ? QString::number(ReadValue<qint32>(Cell)) : QString();
     case 10:
-    case 14:
         return HasSize(Cell, 8, Error) ? QString::number(ReadValue<qint64>(Cell)) : QString();
+    case 14:
+        return HasSize(Cell, 8, Error) ? QString::number(ReadValue<quint64>(Cell)) : QString();
     case 11:
         return HasSize(Cell, 1, Error) ? QString::number(ReadValue<quint8>(Cell)) : QString();
     case 12:

@@ -99,7 +99,7 @@ const TTextCase TextCases[] = {
     {"UInt8", 0, 11, Bytes(quint8(255)), 0, 0, true, true, "255"},
     {"UInt16", 0, 12, Bytes(quint16(65535)), 0, 0, true, true, "65535"},
     {"UInt32", 2, 13, Bytes(quint32(4294967295u)), 0, 0, true, true, "4294967295"},
-    {"Code14Signed", 0, 14, Bytes(qint64(-5)), 0, 0, true, true, "-5"},
+    {"UInt64", 0, 14, Bytes(std::numeric_limits<quint64>::max()), 0, 0, true, true, "18446744073709551615"},
     {"Int32ShortValue", 0, 9, QByteArray("ab"), 0, 0, true, true, Fails},
     {"Utf8WithEmoji", 0, 1, QByteArray("a\xF0\x9F\x98\x80"), 0, 0, true, true, QString::fromUtf8("a\xF0\x9F\x98\x80")},
     {"Utf8KeepsNul", 0, 2, QByteArray("a\0b", 3), 0, 0, true, true, QString::fromUtf16(u"a\0b", 3)},

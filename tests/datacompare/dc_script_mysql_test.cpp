@@ -349,6 +349,27 @@ TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFr
     EXPECT_EQ(Session.last(), Session.first());
 }
 
+// Unsigned 64-bit values past the signed range, as keys and as values: each is scripted as the number it is, so the
+// rows they key are found and the values are not out of range.
+TEST_F(DCMySQLRoundTrip, UnsignedBigintsPastTheSignedRangeAreScriptedAsTheyAre) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    OnlyTables({QStringLiteral("CREATE TABLE ubig (id BIGINT UNSIGNED NOT NULL PRIMARY KEY, v BIGINT UNSIGNED, "
+                               "s VARCHAR(10))")});
+    Src->Exec(QStringLiteral("INSERT INTO ubig VALUES (18446744073709551615, 18446744073709551615, 'new'), "
+                             "(9223372036854775808, 9223372036854775808, 'in'), (1, 1, 'same')"));
+    Tgt->Exec(QStringLiteral("INSERT INTO ubig VALUES (18446744073709551615, 0, 'old'), "
+                             "(18446744073709551614, 5, 'gone'), (1, 1, 'same')"));
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QString Body = Text(File);
+    EXPECT_EQ(RunOnTarget(File), QStringList()) << Body.toStdString();
+    EXPECT_TRUE(Body.contains(QLatin1String("18446744073709551614"))) << Body.toStdString();
+    EXPECT_FALSE(Body.contains(QLatin1String("=-"))) << Body.toStdString();
+    ExpectCleanRecompare(3);
+}
+
 TEST_F(DCMySQLRoundTrip, AFailingInsertReportsItsLineAndCommitsNoneOfItsBlock) {
     ZELVO_REQUIRE_MARIADB(Server);
     Sides(Server);
